@@ -1,0 +1,177 @@
+// The headless driver: a virtual millisecond clock that moves only when told, a message queue
+// fed by tests and the input script, a key table, and dialogs written to standard error.
+#include "platform/headless/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+#include "platform/platform.h"
+
+namespace vuHeadless {
+namespace {
+
+struct State {
+  uint32_t clock = 0;
+  bool keys[256] = {};
+  bool answerYes = true;
+  bool echo = true;
+  int dialogs = 0;
+  int beeps = 0;
+  std::string lastTitle;
+  std::string lastText;
+  int desktopBits = 16;
+  vuPlatform::PixelFormat format = vuPlatform::kRgb565;
+  bool window = false;
+  bool windowFails = false;
+  bool cursorShown = true;
+  bool cursorConfined = false;
+  bool raised = false;
+  int presented = 0;
+};
+
+State state;
+std::mutex queueLock;  // the queue may be posted to from an audio thread
+std::deque<vuPlatform::Message> queue;
+
+vuPlatform::PixelFormat FormatFromEnvironment() {
+  const char* env = std::getenv("VU_PIXEL_FORMAT");
+  if (env != nullptr && std::strcmp(env, "555") == 0) return vuPlatform::kRgb555;
+  return vuPlatform::kRgb565;
+}
+
+}  // namespace
+
+void Reset() {
+  state = State{};
+  state.format = FormatFromEnvironment();
+  std::lock_guard<std::mutex> guard(queueLock);
+  queue.clear();
+}
+
+void SetClock(uint32_t ms) { state.clock = ms; }
+void AdvanceClock(uint32_t ms) { state.clock += ms; }
+uint32_t Clock() { return state.clock; }
+
+void SetKey(int virtualKey, bool down) {
+  if (virtualKey >= 0 && virtualKey < 256) state.keys[virtualKey] = down;
+}
+void ReleaseAllKeys() { std::memset(state.keys, 0, sizeof state.keys); }
+
+void SetAnswer(bool yes) { state.answerYes = yes; }
+void SetDialogEcho(bool echo) { state.echo = echo; }
+int DialogCount() { return state.dialogs; }
+int BeepCount() { return state.beeps; }
+const std::string& LastDialogTitle() { return state.lastTitle; }
+const std::string& LastDialogText() { return state.lastText; }
+void SetDesktopBits(int bits) { state.desktopBits = bits; }
+void SetDisplayFormat(const vuPlatform::PixelFormat& format) { state.format = format; }
+bool WindowExists() { return state.window; }
+void SetWindowCreationFails(bool fails) { state.windowFails = fails; }
+bool CursorShown() { return state.cursorShown; }
+bool CursorConfined() { return state.cursorConfined; }
+bool WindowRaised() { return state.raised; }
+int PresentedFrames() { return state.presented; }
+int PendingMessages() {
+  std::lock_guard<std::mutex> guard(queueLock);
+  return static_cast<int>(queue.size());
+}
+
+}  // namespace vuHeadless
+
+namespace headlessdrv {
+using vuHeadless::state;
+using vuPlatform::Message;
+
+bool Init() {
+  vuHeadless::Reset();
+  return true;
+}
+void Quit() {}
+uint32_t Milliseconds() { return state.clock; }
+uint64_t Nanoseconds() { return static_cast<uint64_t>(state.clock) * 1000000u; }
+
+bool CreateWindow(const char*, int, int, const vuPlatform::WindowOptions&) {
+  if (state.windowFails) return false;
+  state.window = true;
+  // A real window becomes the active one as soon as it is shown.
+  vuPlatform::PostMessage(vuPlatform::kMsgActivateApp, 1, 0);
+  return true;
+}
+void DestroyWindow() {
+  if (!state.window) return;
+  state.window = false;
+  vuPlatform::PostMessage(vuPlatform::kMsgDestroy);
+}
+void RaiseWindow() { state.raised = true; }
+void MinimizeWindow() {}
+void SetWindowIcon(const uint32_t*, int, int) {}
+
+bool PeekMessage(Message* out) {
+  std::lock_guard<std::mutex> guard(vuHeadless::queueLock);
+  if (vuHeadless::queue.empty()) return false;
+  *out = vuHeadless::queue.front();
+  vuHeadless::queue.pop_front();
+  return true;
+}
+// Nothing else can post while the only thread waits, so waiting returns at once; the runner
+// counts the idle turn as a frame so a scripted run always ends.
+void WaitMessage() {}
+void PostMessage(const Message& message) {
+  std::lock_guard<std::mutex> guard(vuHeadless::queueLock);
+  vuHeadless::queue.push_back(message);
+}
+bool KeyDown(int virtualKey) {
+  return virtualKey >= 0 && virtualKey < 256 && state.keys[virtualKey];
+}
+void ShowCursor(bool shown) { state.cursorShown = shown; }
+void SetCursorPos(int, int) {}
+void ConfineCursor(bool confined) { state.cursorConfined = confined; }
+
+int Dialog(vuPlatform::DialogKind kind, const char* title, const char* text) {
+  state.dialogs++;
+  state.lastTitle = title;
+  state.lastText = text;
+  if (state.echo) std::fprintf(stderr, "[%s] %s\n", title, text);
+  if (kind != vuPlatform::kDialogQuestion) return vuPlatform::kAnswerOk;
+  return state.answerYes ? vuPlatform::kAnswerYes : vuPlatform::kAnswerNo;
+}
+void Beep() { state.beeps++; }
+int DesktopBits() { return state.desktopBits; }
+bool WaitVerticalBlank() { return true; }
+void PresentFrame(const uint16_t*, int, int, int, const vuPlatform::PixelFormat&) {
+  state.presented++;
+}
+vuPlatform::PixelFormat DisplayFormat() { return state.format; }
+
+}  // namespace
+
+namespace vuPlatform {
+const Driver headlessDriver = {
+    "headless",
+    headlessdrv::Init,
+    headlessdrv::Quit,
+    headlessdrv::Milliseconds,
+    headlessdrv::Nanoseconds,
+    headlessdrv::CreateWindow,
+    headlessdrv::DestroyWindow,
+    headlessdrv::RaiseWindow,
+    headlessdrv::MinimizeWindow,
+    headlessdrv::SetWindowIcon,
+    headlessdrv::PeekMessage,
+    headlessdrv::WaitMessage,
+    headlessdrv::PostMessage,
+    headlessdrv::KeyDown,
+    headlessdrv::ShowCursor,
+    headlessdrv::SetCursorPos,
+    headlessdrv::ConfineCursor,
+    headlessdrv::Dialog,
+    headlessdrv::Beep,
+    headlessdrv::DesktopBits,
+    headlessdrv::WaitVerticalBlank,
+    headlessdrv::PresentFrame,
+    headlessdrv::DisplayFormat,
+};
+}  // namespace vuPlatform

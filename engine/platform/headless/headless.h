@@ -1,0 +1,40 @@
+// Controls of the headless backend: the virtual clock, scripted keys and messages, dialog
+// answers and counters. Tests and the headless runner drive the program through these.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+namespace vuHeadless {
+
+void Reset();  // clock 0, no keys down, empty queue, counters 0, answer Yes, 16-bit desktop
+
+void SetClock(uint32_t ms);
+void AdvanceClock(uint32_t ms);
+uint32_t Clock();
+
+void SetKey(int virtualKey, bool down);
+void ReleaseAllKeys();
+
+// Dialogs are written to standard error (UTF-8) and counted; a question gets the set answer.
+void SetAnswer(bool yes);
+void SetDialogEcho(bool echo);  // tests silence standard error; the runner keeps it
+int DialogCount();
+int BeepCount();
+const std::string& LastDialogTitle();
+const std::string& LastDialogText();
+
+void SetDesktopBits(int bits);
+// The display's pixel format: 565, or 555 when VU_PIXEL_FORMAT=555 (read by Reset).
+void SetDisplayFormat(const vuPlatform::PixelFormat& format);
+
+bool WindowExists();
+void SetWindowCreationFails(bool fails);  // stands for "no display"
+bool CursorShown();
+bool CursorConfined();
+bool WindowRaised();
+int PresentedFrames();
+int PendingMessages();
+
+}  // namespace vuHeadless

@@ -1,0 +1,121 @@
+// Single instance: a lock file in the user's runtime directory held for the whole run, and a
+// local socket beside it on which a later copy asks the first to raise its window.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/host.h"
+
+namespace vuPlatform {
+namespace {
+
+struct Instance {
+  int lockFd = -1;
+  int listenFd = -1;
+  std::string lockPath;
+  std::string socketPath;
+  std::thread listener;
+};
+Instance instance;
+
+// The file name is the text itself with '/' made harmless, unless the socket path would grow
+// past what a local socket address can hold; then a hash of it.
+std::string BasePath(const char* name) {
+  std::string base = name;
+  for (char& c : base)
+    if (c == '/') c = '_';
+  std::string dir = RuntimeDirectory() + "/";
+  if (dir.size() + base.size() + 5 >= sizeof(sockaddr_un{}.sun_path)) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "vu-%016llx", static_cast<unsigned long long>(h));
+    base = hex;
+  }
+  return dir + base;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* address) {
+  std::memset(address, 0, sizeof *address);
+  address->sun_family = AF_UNIX;
+  if (path.size() >= sizeof address->sun_path) return false;
+  std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+void AskFirstCopyToRaise(const std::string& socketPath) {
+  sockaddr_un address{};
+  if (!FillAddress(socketPath, &address)) return;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    ssize_t ignored = write(fd, "raise\n", 6);
+    (void)ignored;
+  }
+  close(fd);
+}
+
+void Listen(int fd, void (*onRaise)()) {
+  for (;;) {
+    int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) {
+      if (errno == EINTR) continue;
+      return;  // the socket was shut down
+    }
+    close(client);
+    if (onRaise) onRaise();
+  }
+}
+
+}  // namespace
+
+bool AcquireSingleInstance(const char* name, void (*onRaise)()) {
+  std::string base = BasePath(name);
+  int fd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return true;  // no runtime directory to lock in: run without the rule
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    AskFirstCopyToRaise(base + ".sock");
+    return false;
+  }
+  instance.lockFd = fd;
+  instance.lockPath = base + ".lock";
+  instance.socketPath = base + ".sock";
+  sockaddr_un address{};
+  if (!FillAddress(instance.socketPath, &address)) return true;
+  unlink(instance.socketPath.c_str());  // left by a copy that crashed; we hold the lock now
+  int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return true;
+  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(s, 4) != 0) {
+    close(s);
+    return true;
+  }
+  instance.listenFd = s;
+  instance.listener = std::thread(Listen, s, onRaise);
+  return true;
+}
+
+void ReleaseSingleInstance() {
+  if (instance.listenFd >= 0) {
+    shutdown(instance.listenFd, SHUT_RDWR);
+    if (instance.listener.joinable()) instance.listener.join();
+    close(instance.listenFd);
+    unlink(instance.socketPath.c_str());
+  }
+  if (instance.lockFd >= 0) {
+    flock(instance.lockFd, LOCK_UN);
+    close(instance.lockFd);
+  }
+  instance.lockFd = -1;
+  instance.listenFd = -1;
+}
+
+}  // namespace vuPlatform

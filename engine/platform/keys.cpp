@@ -1,0 +1,37 @@
+// Key names for scripts and tests; the SDL scancode table lives with the sdl driver.
+#include "platform/keys.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace vuPlatform {
+
+int VirtualKeyFromName(const char* name) {
+  static const struct {
+    const char* name;
+    int code;
+  } named[] = {
+      {"LEFT", kVkLeft},     {"RIGHT", kVkRight},   {"UP", kVkUp},         {"DOWN", kVkDown},
+      {"ESCAPE", kVkEscape}, {"ESC", kVkEscape},    {"RETURN", kVkReturn}, {"ENTER", kVkReturn},
+      {"SPACE", kVkSpace},   {"SHIFT", kVkShift},   {"CONTROL", kVkControl}, {"CTRL", kVkControl},
+      {"ALT", kVkMenu},      {"MENU", kVkMenu},     {"TAB", kVkTab},       {"BACK", kVkBack},
+      {"LBUTTON", kVkLButton}, {"RBUTTON", kVkRButton},
+  };
+  if (name == nullptr || *name == '\0') return -1;
+  for (const auto& n : named)
+    if (std::strcmp(n.name, name) == 0) return n.code;
+  if (name[1] == '\0' && (std::isupper(static_cast<unsigned char>(name[0])) ||
+                          std::isdigit(static_cast<unsigned char>(name[0]))))
+    return name[0];
+  if (name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+    int n = std::atoi(name + 1);
+    return n >= 1 && n <= 24 ? kVkF1 + n - 1 : -1;
+  }
+  char* end = nullptr;
+  long code = std::strtol(name, &end, 10);
+  if (*end == '\0' && code > 0 && code < 256) return static_cast<int>(code);
+  return -1;
+}
+
+}  // namespace vuPlatform

@@ -1,0 +1,461 @@
+// The sdl driver: one SDL2 window, SDL events translated to the engine's message kinds, the
+// keyboard read through a virtual-key <-> scancode table, SDL message boxes, and the finished
+// back buffer shown through a streaming texture scaled to the window with black bars.
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/keys.h"
+#include "platform/platform.h"
+
+namespace sdldrv {
+using vuPlatform::Message;
+
+struct State {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  uint32_t textureFormat = 0;
+  int width = 640;
+  int height = 480;
+  int scale = 0;
+  bool fullScreen = true;
+  uint32_t userEvent = 0;
+  uint64_t nextVblank = 0;
+  bool cursorConfined = false;
+};
+State sdl;
+
+// ---- virtual keys ------------------------------------------------------------------------------
+
+int VirtualKeyFromScancode(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+  if (sc == SDL_SCANCODE_0) return '0';
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 0x70 + (sc - SDL_SCANCODE_F1);
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return 0x61 + (sc - SDL_SCANCODE_KP_1);
+  switch (sc) {
+    case SDL_SCANCODE_KP_0: return 0x60;
+    case SDL_SCANCODE_BACKSPACE: return 0x08;
+    case SDL_SCANCODE_TAB: return 0x09;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 0x0D;
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return 0x10;
+    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return 0x11;
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return 0x12;
+    case SDL_SCANCODE_PAUSE: return 0x13;
+    case SDL_SCANCODE_CAPSLOCK: return 0x14;
+    case SDL_SCANCODE_ESCAPE: return 0x1B;
+    case SDL_SCANCODE_SPACE: return 0x20;
+    case SDL_SCANCODE_PAGEUP: return 0x21;
+    case SDL_SCANCODE_PAGEDOWN: return 0x22;
+    case SDL_SCANCODE_END: return 0x23;
+    case SDL_SCANCODE_HOME: return 0x24;
+    case SDL_SCANCODE_LEFT: return 0x25;
+    case SDL_SCANCODE_UP: return 0x26;
+    case SDL_SCANCODE_RIGHT: return 0x27;
+    case SDL_SCANCODE_DOWN: return 0x28;
+    case SDL_SCANCODE_INSERT: return 0x2D;
+    case SDL_SCANCODE_DELETE: return 0x2E;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x6A;
+    case SDL_SCANCODE_KP_PLUS: return 0x6B;
+    case SDL_SCANCODE_KP_MINUS: return 0x6D;
+    case SDL_SCANCODE_KP_PERIOD: return 0x6E;
+    case SDL_SCANCODE_KP_DIVIDE: return 0x6F;
+    case SDL_SCANCODE_SEMICOLON: return 0xBA;
+    case SDL_SCANCODE_EQUALS: return 0xBB;
+    case SDL_SCANCODE_COMMA: return 0xBC;
+    case SDL_SCANCODE_MINUS: return 0xBD;
+    case SDL_SCANCODE_PERIOD: return 0xBE;
+    case SDL_SCANCODE_SLASH: return 0xBF;
+    case SDL_SCANCODE_GRAVE: return 0xC0;
+    case SDL_SCANCODE_LEFTBRACKET: return 0xDB;
+    case SDL_SCANCODE_BACKSLASH: return 0xDC;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0xDD;
+    case SDL_SCANCODE_APOSTROPHE: return 0xDE;
+    default: return 0;
+  }
+}
+
+// The scancodes whose state makes a virtual key read as down (Shift, Ctrl and Alt have two).
+int ScancodesOf(int vk, SDL_Scancode out[2]) {
+  switch (vk) {
+    case 0x10: out[0] = SDL_SCANCODE_LSHIFT; out[1] = SDL_SCANCODE_RSHIFT; return 2;
+    case 0x11: out[0] = SDL_SCANCODE_LCTRL; out[1] = SDL_SCANCODE_RCTRL; return 2;
+    case 0x12: out[0] = SDL_SCANCODE_LALT; out[1] = SDL_SCANCODE_RALT; return 2;
+    case 0x0D: out[0] = SDL_SCANCODE_RETURN; out[1] = SDL_SCANCODE_KP_ENTER; return 2;
+    default: break;
+  }
+  // Few keys are polled per frame, so a reverse search of the table is cheap enough.
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    if (VirtualKeyFromScancode(static_cast<SDL_Scancode>(sc)) == vk) {
+      out[0] = static_cast<SDL_Scancode>(sc);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// ---- window ----------------------------------------------------------------------------------
+
+bool Init() {
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "%s: cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+                 program_invocation_short_name);
+    return false;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "%s: cannot open the display: %s\n", program_invocation_short_name,
+                 SDL_GetError());
+    return false;
+  }
+  // Without a display SDL falls back to drivers that show nothing; unless asked for by name,
+  // that is no display at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && (wanted == nullptr || SDL_strcmp(wanted, driver) != 0)) {
+    std::fprintf(stderr, "%s: cannot open the display: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n",
+                 program_invocation_short_name);
+    SDL_Quit();
+    return false;
+  }
+  sdl = State{};
+  sdl.userEvent = SDL_RegisterEvents(1);
+  return true;
+}
+
+void Quit() {
+  if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+  if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+  if (sdl.window) SDL_DestroyWindow(sdl.window);
+  sdl = State{};
+  SDL_Quit();
+}
+
+uint32_t Milliseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+}
+
+uint64_t Nanoseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+// Windowed size: the given scale, or the largest whole multiple that fits nine tenths of the
+// desktop.
+int WindowScale() {
+  if (sdl.scale > 0) return sdl.scale;
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
+  int scale = 1;
+  while ((scale + 1) * sdl.width * 10 <= mode.w * 9 && (scale + 1) * sdl.height * 10 <= mode.h * 9)
+    ++scale;
+  return scale;
+}
+
+void ApplyWindowMode() {
+  if (sdl.fullScreen) {
+    SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(sdl.window, 0);
+  int scale = WindowScale();
+  SDL_SetWindowSize(sdl.window, sdl.width * scale, sdl.height * scale);
+  SDL_SetWindowPosition(sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool CreateWindow(const char* title, int width, int height,
+                  const vuPlatform::WindowOptions& options) {
+  sdl.width = width;
+  sdl.height = height;
+  sdl.scale = options.scale;
+  sdl.fullScreen = options.fullScreen;
+  uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (sdl.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int scale = sdl.fullScreen ? 1 : WindowScale();
+  sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width * scale, height * scale, flags);
+  if (sdl.window == nullptr) {
+    std::fprintf(stderr, "%s: cannot create the window: %s\n", program_invocation_short_name,
+                 SDL_GetError());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
+  if (sdl.renderer == nullptr) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+  if (sdl.renderer == nullptr) {
+    std::fprintf(stderr, "%s: cannot create a renderer: %s\n", program_invocation_short_name,
+                 SDL_GetError());
+    SDL_DestroyWindow(sdl.window);
+    sdl.window = nullptr;
+    return false;
+  }
+  SDL_RenderSetLogicalSize(sdl.renderer, width, height);
+  SDL_RenderSetIntegerScale(sdl.renderer, options.scale > 0 ? SDL_TRUE : SDL_FALSE);
+  SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(sdl.renderer);
+  SDL_RenderPresent(sdl.renderer);
+  SDL_ShowWindow(sdl.window);
+  SDL_RaiseWindow(sdl.window);
+  return true;
+}
+
+void DestroyWindow() {
+  if (sdl.window == nullptr) return;
+  if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+  if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+  SDL_DestroyWindow(sdl.window);
+  sdl.texture = nullptr;
+  sdl.renderer = nullptr;
+  sdl.window = nullptr;
+  vuPlatform::PostMessage(vuPlatform::kMsgDestroy);
+}
+
+void RaiseWindow() {
+  if (sdl.window == nullptr) return;
+  SDL_RestoreWindow(sdl.window);
+  SDL_RaiseWindow(sdl.window);
+}
+
+void MinimizeWindow() {
+  if (sdl.window) SDL_MinimizeWindow(sdl.window);
+}
+
+void SetWindowIcon(const uint32_t* argb, int width, int height) {
+  if (sdl.window == nullptr || argb == nullptr) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(sdl.window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// ---- messages --------------------------------------------------------------------------------
+
+// F11 and Alt+Enter switch between full screen and the window before the engine sees the key,
+// since the window procedure swallows system keys.
+bool HandleDisplayToggle(const SDL_KeyboardEvent& key) {
+  bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  bool toggle = key.keysym.scancode == SDL_SCANCODE_F11 ||
+                (alt && key.keysym.scancode == SDL_SCANCODE_RETURN);
+  if (!toggle) return false;
+  if (key.type == SDL_KEYDOWN && !key.repeat) {
+    sdl.fullScreen = !sdl.fullScreen;
+    ApplyWindowMode();
+  }
+  return true;
+}
+
+bool Translate(const SDL_Event& e, Message* out) {
+  using namespace vuPlatform;
+  if (e.type == sdl.userEvent) {
+    out->kind = static_cast<uint32_t>(e.user.code);
+    out->wParam = reinterpret_cast<uintptr_t>(e.user.data1);
+    out->lParam = reinterpret_cast<intptr_t>(e.user.data2);
+    return true;
+  }
+  switch (e.type) {
+    case SDL_QUIT:
+      *out = Message{kMsgClose, 0, 0};
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: *out = Message{kMsgClose, 0, 0}; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: *out = Message{kMsgActivateApp, 1, 0}; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: *out = Message{kMsgActivateApp, 0, 0}; return true;
+        case SDL_WINDOWEVENT_MOVED: {
+          uint32_t packed = (static_cast<uint32_t>(e.window.data1) & 0xFFFF) |
+                            ((static_cast<uint32_t>(e.window.data2) & 0xFFFF) << 16);
+          *out = Message{kMsgMove, 0, static_cast<intptr_t>(packed)};
+          return true;
+        }
+        default: return false;
+      }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (HandleDisplayToggle(e.key)) return false;
+      int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
+      if (vk == 0) return false;
+      bool system = (e.key.keysym.mod & KMOD_ALT) != 0 || vk == kVkF10 || vk == kVkMenu;
+      bool down = e.type == SDL_KEYDOWN;
+      out->kind = system ? (down ? kMsgSysKeyDown : kMsgSysKeyUp) : (down ? kMsgKeyDown : kMsgKeyUp);
+      out->wParam = static_cast<uintptr_t>(vk);
+      out->lParam = 0;
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool left = e.button.button == SDL_BUTTON_LEFT;
+      if (!left && e.button.button != SDL_BUTTON_RIGHT) return false;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        out->kind = e.button.clicks == 2 ? (left ? kMsgLButtonDblClk : kMsgRButtonDblClk)
+                                         : (left ? kMsgLButtonDown : kMsgRButtonDown);
+      else
+        out->kind = left ? kMsgLButtonUp : kMsgRButtonUp;
+      out->wParam = 0;
+      out->lParam = (e.button.x & 0xFFFF) | ((e.button.y & 0xFFFF) << 16);
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      *out = Message{kMsgSetCursor, 0, 0};
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool PeekMessage(Message* out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (Translate(e, out)) return true;
+  }
+  return false;
+}
+
+void WaitMessage() { SDL_WaitEvent(nullptr); }
+
+void PostMessage(const Message& message) {
+  SDL_Event e{};
+  e.type = sdl.userEvent;
+  e.user.code = static_cast<int32_t>(message.kind);
+  e.user.data1 = reinterpret_cast<void*>(message.wParam);
+  e.user.data2 = reinterpret_cast<void*>(message.lParam);
+  SDL_PushEvent(&e);
+}
+
+bool KeyDown(int vk) {
+  SDL_Scancode codes[2];
+  int n = ScancodesOf(vk, codes);
+  const uint8_t* keys = SDL_GetKeyboardState(nullptr);
+  for (int i = 0; i < n; ++i)
+    if (keys[codes[i]]) return true;
+  if (vk == vuPlatform::kVkLButton) return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+  if (vk == vuPlatform::kVkRButton) return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
+  return false;
+}
+
+void ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void SetCursorPos(int x, int y) {
+  if (sdl.window) SDL_WarpMouseInWindow(sdl.window, x, y);
+}
+void ConfineCursor(bool confined) {
+  sdl.cursorConfined = confined;
+  if (sdl.window) SDL_SetWindowGrab(sdl.window, confined && sdl.fullScreen ? SDL_TRUE : SDL_FALSE);
+}
+
+// ---- dialogs ---------------------------------------------------------------------------------
+
+int Dialog(vuPlatform::DialogKind kind, const char* title, const char* text) {
+  using namespace vuPlatform;
+  SDL_MessageBoxButtonData ok[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerOk, "OK"}};
+  SDL_MessageBoxButtonData yesNo[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerNo, "いいえ"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerYes, "はい"}};
+  bool question = kind == kDialogQuestion;
+  SDL_MessageBoxData box{};
+  box.flags = kind == kDialogQuestion ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
+  box.window = sdl.window;
+  box.title = title;
+  box.message = text;
+  box.numbuttons = question ? 2 : 1;
+  box.buttons = question ? yesNo : ok;
+  // A full-screen window would hide the box; step out of full screen while it is open.
+  bool wasFull = sdl.fullScreen && sdl.window != nullptr;
+  if (wasFull) SDL_SetWindowFullscreen(sdl.window, 0);
+  int answer = question ? kAnswerNo : kAnswerOk;
+  if (SDL_ShowMessageBox(&box, &answer) != 0) {
+    std::fprintf(stderr, "[%s] %s\n", title, text);
+    answer = question ? kAnswerNo : kAnswerOk;
+  }
+  if (wasFull) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  return answer;
+}
+
+// Without a sound device there is no tone to play; the sound engine plays its own beep.
+void Beep() {}
+
+int DesktopBits() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 32;
+  int bits = SDL_BITSPERPIXEL(mode.format);
+  return bits == 24 ? 32 : bits;
+}
+
+// ---- presentation ----------------------------------------------------------------------------
+
+// Presentation is paced to at most 60 frames a second with absolute deadlines, so a 120 Hz or
+// 144 Hz display does not run the game faster; a late frame starts a new schedule instead of
+// trying to catch up.
+bool WaitVerticalBlank() {
+  const uint64_t period = 1000000000ull / 60;
+  uint64_t now = Nanoseconds();
+  if (sdl.nextVblank == 0 || now > sdl.nextVblank + period) {
+    sdl.nextVblank = now + period;
+    return true;
+  }
+  while (now < sdl.nextVblank) {
+    uint64_t left = sdl.nextVblank - now;
+    if (left > 2000000) {
+      timespec ts{0, static_cast<long>(left - 1000000)};
+      nanosleep(&ts, nullptr);
+    }
+    now = Nanoseconds();
+  }
+  sdl.nextVblank += period;
+  return true;
+}
+
+void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels,
+                  const vuPlatform::PixelFormat& format) {
+  if (sdl.renderer == nullptr) return;
+  uint32_t wanted = vuPlatform::IsRgb555(format) ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+  if (sdl.texture == nullptr || sdl.textureFormat != wanted) {
+    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+    sdl.texture = SDL_CreateTexture(sdl.renderer, wanted, SDL_TEXTUREACCESS_STREAMING, width, height);
+    sdl.textureFormat = wanted;
+    if (sdl.texture == nullptr) return;
+  }
+  SDL_UpdateTexture(sdl.texture, nullptr, pixels, pitchPixels * 2);
+  SDL_RenderClear(sdl.renderer);
+  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+  SDL_RenderPresent(sdl.renderer);
+}
+
+vuPlatform::PixelFormat DisplayFormat() { return vuPlatform::kRgb565; }
+
+}  // namespace
+
+namespace vuPlatform {
+const Driver sdlDriver = {
+    "sdl",
+    sdldrv::Init,
+    sdldrv::Quit,
+    sdldrv::Milliseconds,
+    sdldrv::Nanoseconds,
+    sdldrv::CreateWindow,
+    sdldrv::DestroyWindow,
+    sdldrv::RaiseWindow,
+    sdldrv::MinimizeWindow,
+    sdldrv::SetWindowIcon,
+    sdldrv::PeekMessage,
+    sdldrv::WaitMessage,
+    sdldrv::PostMessage,
+    sdldrv::KeyDown,
+    sdldrv::ShowCursor,
+    sdldrv::SetCursorPos,
+    sdldrv::ConfineCursor,
+    sdldrv::Dialog,
+    sdldrv::Beep,
+    sdldrv::DesktopBits,
+    sdldrv::WaitVerticalBlank,
+    sdldrv::PresentFrame,
+    sdldrv::DisplayFormat,
+};
+}  // namespace vuPlatform

@@ -1,0 +1,200 @@
+// Program entry: options, defaults, the single-instance rule, the window, the game's start-up
+// and the message pump. The window procedure and shutdown are in window.cpp; the headless
+// runner's per-frame work is in runner.cpp.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/charset.h"
+#include "platform/host.h"
+#include "system/runner.h"
+#include "system/system.h"
+
+namespace vuSystem {
+namespace {
+
+Game currentGame;
+
+void PrintUsage(FILE* out, const char* program) {
+  std::fprintf(out,
+               "Usage: %s [OPTION]...\n"
+               "\n"
+               "Display:\n"
+               "  --window          play in a window instead of full screen\n"
+               "  --scale N         window size 640x480 times N, integer scaling (implies --window)\n"
+               "  --headless        run without a display (same as VU_PLATFORM=headless)\n"
+               "  -h, --help        show this help and exit\n"
+               "\n"
+               "Headless runner (with --headless):\n"
+               "  --frames N        stop after N frames (exit 0)\n"
+               "  --fps F           virtual frame rate (default 60)\n"
+               "  --seed S          seed the random generator with S instead of the time\n"
+               "  --keys FILE       input script: lines \"FRAME KEY down|up\"\n",
+               program);
+  RunnerPrintUsage(out);
+  std::fprintf(out,
+               "\n"
+               "F11 or Alt+Enter switches between full screen and the window.\n"
+               "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555 (headless).\n");
+}
+
+bool ParseInt(const char* text, int* out) {
+  if (text == nullptr) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  vuPlatform::WindowOptions window;
+  RunnerOptions runner;
+};
+
+// Returns 0 when the options are good, else the exit status (2) after a message.
+int ParseOptions(int argc, char** argv, Options* options) {
+  const char* program = argc > 0 ? argv[0] : "vu";
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s: option '%s' needs a value\n", program, name);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      options->help = true;
+    } else if (std::strcmp(a, "--headless") == 0) {
+      options->headless = true;
+    } else if (std::strcmp(a, "--window") == 0) {
+      options->window.fullScreen = false;
+    } else if (std::strcmp(a, "--scale") == 0) {
+      const char* v = value(a);
+      int n = 0;
+      if (v == nullptr) return 2;
+      if (!ParseInt(v, &n) || n < 1 || n > 16) {
+        std::fprintf(stderr, "%s: --scale wants a whole number from 1 to 16, not '%s'\n", program, v);
+        return 2;
+      }
+      options->window.scale = n;
+      options->window.fullScreen = false;
+    } else {
+      int consumed = RunnerParseOption(argc, argv, i, &options->runner);
+      if (consumed < 0) return 2;
+      if (consumed == 0) {
+        std::fprintf(stderr, "%s: unknown option '%s'\nTry '%s --help' for more information.\n",
+                     program, a, program);
+        return 2;
+      }
+      i += consumed - 1;
+    }
+  }
+  return 0;
+}
+
+std::string JoinCommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+// The first copy's listener runs on its own thread: it only posts, which is thread-safe.
+void RaiseRequested() { vuPlatform::PostMessage(vuPlatform::kMsgRaiseWindow); }
+
+}  // namespace
+
+const Game& CurrentGame() { return currentGame; }
+
+int Main(int argc, char** argv, const Game& game) {
+  currentGame = game;
+  Options options;
+  int bad = ParseOptions(argc, argv, &options);
+  if (bad != 0) return bad;
+  if (options.help) {
+    PrintUsage(stdout, argc > 0 ? argv[0] : "vu");
+    return 0;
+  }
+  vuPlatform::Backend backend =
+      options.headless ? vuPlatform::Backend::Headless : vuPlatform::BackendFromEnvironment();
+  if (!vuPlatform::Select(backend)) return 1;  // the driver said why on standard error
+  bool headless = backend == vuPlatform::Backend::Headless;
+  if (!headless && options.runner.used) {
+    std::fprintf(stderr, "%s: the runner options need --headless\n", argv[0]);
+    return 2;
+  }
+
+  // 1. Defaults; the frame clock starts from now.
+  ResetState();
+  state.lastFrameTime = TimeGetTime();
+  state.fullScreen = options.window.fullScreen ? 1 : 0;
+
+  // 2. Single instance: a second copy asks the first to come forward and leaves.
+  std::string title = vuPlatform::Cp932ToUtf8(game.title);
+  if (!headless) {
+    if (!vuPlatform::AcquireSingleInstance((title + ":VuMutex").c_str(), RaiseRequested)) {
+      vuPlatform::Shutdown();
+      return 0;
+    }
+    state.mutexHandle = 1;
+  }
+
+  // 3-6. Command line, window.
+  state.commandLine = JoinCommandLine(argc, argv);
+  if (!vuPlatform::CreateMainWindow(title.c_str(), 640, 480, options.window)) {
+    // The original returned 0 here, which reports a failure as success.
+    std::fprintf(stderr, "%s: cannot create the game window; is a display available?\n", argv[0]);
+    if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
+    vuPlatform::Shutdown();
+    return 1;
+  }
+  state.windowHandle = 1;
+  if (game.iconArgb) vuPlatform::SetWindowIcon(game.iconArgb, game.iconWidth, game.iconHeight);
+
+  // 7. Instance, random seed, input method off.
+  state.instanceHandle = 1;
+  Srand(options.runner.seedGiven ? options.runner.seed : static_cast<uint32_t>(std::time(nullptr)));
+  EnableIme(0);
+  if (headless && !RunnerStart(options.runner)) {
+    vuPlatform::Shutdown();
+    return 2;
+  }
+
+  // 8-10. The game's start-up, a fresh frame clock, the pump.
+  if (game.startup) game.startup();
+  ResetFrameClock();
+  while (PumpOnce()) {
+  }
+  int status = RunnerFinish();
+  vuPlatform::Shutdown();
+  return status;
+}
+
+bool PumpOnce() {
+  vuPlatform::Message m;
+  if (vuPlatform::PeekMessage(&m)) {
+    if (m.kind == vuPlatform::kMsgQuit) return false;
+    WindowProc(m);
+    return true;
+  }
+  if (vuPlatform::IsHeadless()) return RunnerIdle();
+  if (state.appActive) {
+    if (currentGame.frameStep) currentGame.frameStep();
+  } else {
+    vuPlatform::WaitMessage();
+  }
+  return true;
+}
+
+}  // namespace vuSystem

@@ -1,0 +1,28 @@
+// The embedded-resource table: the executable registers what the build compiled into it, and
+// loaders look resources up by type and by name, ignoring case.
+#include <strings.h>
+
+#include <vector>
+
+#include "system/system.h"
+
+namespace vuSystem {
+namespace {
+std::vector<Resource> resources;
+}
+
+void RegisterResources(const Resource* table, size_t count) {
+  for (size_t i = 0; i < count; ++i) resources.push_back(table[i]);
+}
+
+// Later registrations win, so a test can put its own fixture over a built-in resource.
+const Resource* FindResource(int type, const char* name) {
+  if (name == nullptr) return nullptr;
+  for (size_t i = resources.size(); i-- > 0;) {
+    const Resource& r = resources[i];
+    if (r.type == type && strcasecmp(r.name, name) == 0) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace vuSystem

@@ -1,0 +1,214 @@
+// The headless runner: input script, virtual frame clock, frame limit, screenshots, trace and
+// the recorded audio. Everything here runs on the pump's thread between messages.
+#include "system/runner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "draw/draw.h"
+#include "platform/headless/headless.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "sound/sound.h"
+#include "system/system.h"
+
+namespace vuSystem {
+namespace {
+
+struct Runner {
+  RunnerOptions options;
+  std::vector<ScriptEvent> script;
+  size_t nextEvent = 0;
+  long frame = 0;  // frames run so far
+  bool scriptApplied = false;
+  bool finishing = false;
+  FILE* trace = nullptr;
+  int status = 0;
+};
+Runner runner;
+
+bool ParseLong(const char* text, long* out) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0') return false;
+  *out = v;
+  return true;
+}
+
+uint32_t ClockAt(long frame) {
+  return static_cast<uint32_t>(std::llround(static_cast<double>(frame) * 1000.0 / runner.options.fps));
+}
+
+}  // namespace
+
+bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error) {
+  char line[256];
+  int number = 0;
+  while (std::fgets(line, sizeof line, in)) {
+    ++number;
+    char* p = line;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '#' || *p == '\n' || *p == '\r' || *p == '\0') continue;
+    char frameText[32] = {}, keyText[32] = {}, actionText[32] = {}, extra[2] = {};
+    int n = std::sscanf(p, "%31s %31s %31s %1s", frameText, keyText, actionText, extra);
+    ScriptEvent e;
+    bool ok = n == 3 && ParseLong(frameText, &e.frame) && e.frame >= 1;
+    if (ok) e.key = vuPlatform::VirtualKeyFromName(keyText);
+    ok = ok && e.key > 0;
+    if (ok && std::strcmp(actionText, "down") == 0) e.down = true;
+    else if (ok && std::strcmp(actionText, "up") == 0) e.down = false;
+    else ok = false;
+    if (!ok) {
+      *error = "line " + std::to_string(number) + ": expected \"FRAME KEY down|up\"";
+      return false;
+    }
+    out->push_back(e);
+  }
+  // Events keep their file order within a frame; frames are taken in increasing order.
+  std::stable_sort(out->begin(), out->end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  return true;
+}
+
+void RunnerPrintUsage(FILE* out) {
+  std::fprintf(out,
+               "  --shot N:FILE     after frame N is presented, save it as a 24-bit BMP (repeatable)\n"
+               "  --trace FILE      one JSON line per frame (what the game reports)\n"
+               "  --audio-out FILE  write everything the mixer produced as a 16-bit stereo WAVE\n");
+}
+
+int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* o) {
+  const char* a = argv[i];
+  static const char* const withValue[] = {"--frames", "--fps",   "--seed",     "--keys",
+                                          "--shot",   "--trace", "--audio-out"};
+  bool known = false;
+  for (const char* name : withValue) known = known || std::strcmp(a, name) == 0;
+  if (!known) return 0;
+  if (i + 1 >= argc) {
+    std::fprintf(stderr, "%s: option '%s' needs a value\n", argv[0], a);
+    return -1;
+  }
+  const char* v = argv[i + 1];
+  o->used = true;
+  long n = 0;
+  if (std::strcmp(a, "--frames") == 0) {
+    if (!ParseLong(v, &n) || n < 0) {
+      std::fprintf(stderr, "%s: --frames wants a count of frames, not '%s'\n", argv[0], v);
+      return -1;
+    }
+    o->frames = n;
+  } else if (std::strcmp(a, "--fps") == 0) {
+    char* end = nullptr;
+    double f = std::strtod(v, &end);
+    if (end == v || *end != '\0' || !(f >= 1.0 && f <= 1000.0)) {
+      std::fprintf(stderr, "%s: --fps wants a rate from 1 to 1000, not '%s'\n", argv[0], v);
+      return -1;
+    }
+    o->fps = f;
+  } else if (std::strcmp(a, "--seed") == 0) {
+    if (!ParseLong(v, &n)) {
+      std::fprintf(stderr, "%s: --seed wants a number, not '%s'\n", argv[0], v);
+      return -1;
+    }
+    o->seedGiven = true;
+    o->seed = static_cast<uint32_t>(n);
+  } else if (std::strcmp(a, "--keys") == 0) {
+    o->keysFile = v;
+  } else if (std::strcmp(a, "--shot") == 0) {
+    const char* colon = std::strchr(v, ':');
+    std::string frameText = colon ? std::string(v, colon) : std::string();
+    if (colon == nullptr || colon[1] == '\0' || !ParseLong(frameText.c_str(), &n) || n < 1) {
+      std::fprintf(stderr, "%s: --shot wants FRAME:FILE, not '%s'\n", argv[0], v);
+      return -1;
+    }
+    o->shots.emplace_back(n, colon + 1);
+  } else if (std::strcmp(a, "--trace") == 0) {
+    o->traceFile = v;
+  } else {
+    o->audioOut = v;
+  }
+  return 2;
+}
+
+bool RunnerStart(const RunnerOptions& options) {
+  runner = Runner{};
+  runner.options = options;
+  vuHeadless::SetClock(0);
+  if (!options.keysFile.empty()) {
+    FILE* f = std::fopen(options.keysFile.c_str(), "r");
+    if (f == nullptr) {
+      std::fprintf(stderr, "vu: cannot read the key script '%s': %s\n", options.keysFile.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+    std::string error;
+    bool ok = ParseKeyScript(f, &runner.script, &error);
+    std::fclose(f);
+    if (!ok) {
+      std::fprintf(stderr, "vu: %s: %s\n", options.keysFile.c_str(), error.c_str());
+      return false;
+    }
+  }
+  if (!options.traceFile.empty()) {
+    runner.trace = std::fopen(options.traceFile.c_str(), "w");
+    if (runner.trace == nullptr) {
+      std::fprintf(stderr, "vu: cannot write the trace '%s': %s\n", options.traceFile.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+  }
+  if (!options.audioOut.empty()) vuSound::StartCapture();
+  return true;
+}
+
+bool RunnerIdle() {
+  if (runner.finishing) return false;  // the close never came back; stop anyway
+  long next = runner.frame + 1;
+  if (runner.options.frames >= 0 && next > runner.options.frames) {
+    runner.finishing = true;
+    Shutdown();
+    return true;
+  }
+  // Keys for the next frame go in as messages first, so the window procedure sees them in
+  // the order a real keyboard would produce them; the frame runs on the following idle turn.
+  if (!runner.scriptApplied) {
+    runner.scriptApplied = true;
+    bool posted = false;
+    while (runner.nextEvent < runner.script.size() && runner.script[runner.nextEvent].frame <= next) {
+      const ScriptEvent& e = runner.script[runner.nextEvent++];
+      vuHeadless::SetKey(e.key, e.down);
+      vuPlatform::PostMessage(e.down ? vuPlatform::kMsgKeyDown : vuPlatform::kMsgKeyUp,
+                              static_cast<uintptr_t>(e.key), 0);
+      posted = true;
+    }
+    if (posted) return true;
+  }
+  runner.scriptApplied = false;
+  runner.frame = next;
+  vuHeadless::SetClock(ClockAt(next));
+  // An inactive program runs no frame; the turn still counts, so a scripted run ends.
+  if (state.appActive && CurrentGame().frameStep) CurrentGame().frameStep();
+  for (const auto& shot : runner.options.shots)
+    if (shot.first == next) vuDraw::SaveScreenshot(shot.second.c_str());
+  if (runner.trace && CurrentGame().traceFrame) CurrentGame().traceFrame(runner.trace, next);
+  vuSound::CaptureFrame();
+  return true;
+}
+
+int RunnerFinish() {
+  if (runner.trace) std::fclose(runner.trace);
+  runner.trace = nullptr;
+  if (!runner.options.audioOut.empty() && !vuSound::FinishCapture(runner.options.audioOut.c_str())) {
+    std::fprintf(stderr, "vu: cannot write the audio '%s'\n", runner.options.audioOut.c_str());
+    runner.status = 1;
+  }
+  return runner.status;
+}
+
+long RunnerFrame() { return runner.frame; }
+
+}  // namespace vuSystem

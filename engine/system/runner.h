@@ -1,0 +1,44 @@
+// The headless runner: a scripted, deterministic run of a game for tests, replays and demos.
+// Frames are numbered from 1; the virtual clock reads round(frame x 1000 / fps) ms in frame N.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vuSystem {
+
+struct RunnerOptions {
+  bool used = false;       // any runner option was given
+  long frames = -1;        // -1: run until the game ends
+  double fps = 60.0;
+  bool seedGiven = false;
+  uint32_t seed = 0;
+  std::string keysFile;
+  std::vector<std::pair<long, std::string>> shots;  // frame, file
+  std::string traceFile;
+  std::string audioOut;
+};
+
+struct ScriptEvent {
+  long frame = 0;
+  int key = 0;
+  bool down = false;
+};
+
+// Parses "FRAME KEY down|up" lines (blank lines and lines starting with '#' are skipped).
+// Returns false with a message naming the line on error.
+bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error);
+
+void RunnerPrintUsage(FILE* out);
+// Looks at argv[i]: returns how many arguments it took (0: not a runner option, -1: bad value).
+int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* options);
+bool RunnerStart(const RunnerOptions& options);
+// One idle turn of the pump under the headless backend: applies the script, advances the
+// clock, runs a frame, writes shots and trace. Returns false when the run is over.
+bool RunnerIdle();
+int RunnerFinish();  // exit status
+long RunnerFrame();  // frames run so far
+
+}  // namespace vuSystem

@@ -1,0 +1,143 @@
+// The window procedure, shutdown and the cursor and input-method switches.
+#include "draw/draw.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "sound/sound.h"
+#include "system/system.h"
+
+namespace vuSystem {
+namespace {
+
+// A 16-bit half of a packed position; positions left of or above the screen are negative.
+int SignedHalf(uint32_t v) { return v > 0x8000 ? static_cast<int>(v) - 0x10000 : static_cast<int>(v); }
+
+void KeyDown(int code) {
+  if (state.inputLock) return;
+  RecordKeyDown(code);
+  if (CurrentGame().onKeyDown) CurrentGame().onKeyDown(code);
+}
+
+void MusicNotify(uintptr_t code) {
+  if (code != vuPlatform::kMciNotifySuccessful || !vuSound::state.musicOpen) return;
+  char reply[32] = {};
+  vuSound::SendMusicCommand("status midi mode", reply, sizeof reply);
+  if (reply[0] == 's' && reply[1] == 't') vuSound::OnMusicNotify();
+}
+
+}  // namespace
+
+intptr_t WindowProc(const vuPlatform::Message& m) {
+  using namespace vuPlatform;
+  switch (m.kind) {
+    case kMsgDestroy:
+      PostMessage(kMsgQuit);
+      return 0;
+    case kMsgMove: {
+      uint32_t packed = static_cast<uint32_t>(m.lParam);
+      state.originX = SignedHalf(packed & 0xFFFF);
+      state.originY = SignedHalf(packed >> 16);
+      vuDraw::state.presentDest = {state.originX, state.originY,
+                                   state.originX + vuDraw::state.screenWidth,
+                                   state.originY + vuDraw::state.screenHeight};
+      return 0;
+    }
+    case kMsgClose:
+      if (state.closeState == 0) state.closeState = 1;
+      if (state.closeState < 2) Shutdown();
+      if (state.windowHandle) {
+        state.windowHandle = 0;
+        DestroyMainWindow();
+      }
+      return 0;
+    case kMsgActivateApp:
+      if (m.wParam) {
+        state.appActive = 1;
+        ResetFrameClock();
+      } else {
+        state.appActive = 0;
+        if (!state.cursorShown) {
+          vuPlatform::ShowCursor(true);
+          state.cursorShown = 1;
+        }
+      }
+      return 0;
+    case kMsgSetCursor:
+      if (state.fullScreen && !state.messageBoxOpen) {
+        vuPlatform::ShowCursor(false);
+        state.cursorShown = 0;
+        return 1;
+      }
+      return 0;
+    case kMsgKeyDown:
+      KeyDown(static_cast<int>(m.wParam));
+      return 0;
+    case kMsgKeyUp:
+    case kMsgSysKeyUp:
+      RecordKeyUp(static_cast<int>(m.wParam));
+      return 0;
+    case kMsgSysKeyDown:
+      if (state.sysKeyMode == 0) return 0;
+      if (state.sysKeyMode == 2 && m.wParam == kVkMenu) return 0;
+      KeyDown(static_cast<int>(m.wParam));
+      return 0;
+    case kMsgLButtonDown:
+    case kMsgRButtonDown:
+      if (!state.inputLock) RecordButtonDown(m.kind == kMsgLButtonDown ? 1 : 2);
+      return 0;
+    case kMsgLButtonUp:
+    case kMsgRButtonUp:
+      RecordButtonUp(m.kind == kMsgLButtonUp ? 1 : 2);
+      return 0;
+    case kMsgLButtonDblClk:
+    case kMsgRButtonDblClk:
+      return 0;
+    case kMsgMciNotify:
+      MusicNotify(m.wParam);
+      return 0;
+    case kMsgRaiseWindow:
+      RaiseMainWindow();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int Shutdown() {
+  if (state.shutdownDone) return 1;
+  state.shutdownDone = 1;
+  ReleaseCursor();
+  vuDraw::FreeFonts();
+  vuSound::Release();
+  vuDraw::ReleaseGraphics();
+  if (state.fullScreen && state.windowHandle) vuPlatform::MinimizeMainWindow();
+  if (state.mutexHandle) {
+    vuPlatform::ReleaseSingleInstance();
+    state.mutexHandle = 0;
+  }
+  if (state.closeState == 0) vuPlatform::PostMessage(vuPlatform::kMsgClose);
+  state.closeState = 2;
+  return 1;
+}
+
+const char* GetCommandLine() { return state.commandLine.c_str(); }
+void SetSysKeyMode(int mode) { state.sysKeyMode = mode; }
+
+// There is no input method to switch on this platform's game window: SDL only starts text
+// input when asked, so the flag is kept for callers that read it back.
+void EnableIme(int flag) { state.imeEnabled = flag; }
+
+void SetCursorPos(int x, int y) { vuPlatform::SetCursorPos(x + state.originX, y + state.originY); }
+
+void ConfineCursor() {
+  state.cursorConfined = 1;
+  vuPlatform::ConfineCursor(true);
+}
+
+void ReleaseCursor() {
+  state.cursorConfined = 0;
+  vuPlatform::ConfineCursor(false);
+}
+
+int IsCursorConfined() { return state.cursorConfined; }
+
+}  // namespace vuSystem

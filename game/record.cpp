@@ -1,0 +1,92 @@
+// The game record and set.dat. The file keeps fields 1 to 10 (three high scores, seven reserved
+// values) as 40 little-endian bytes in CR-LF text form, so files written by the original stay
+// readable both ways.
+#include "game/record.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+GameRecord gameRecord;
+
+namespace {
+const char kSettingsFile[] = "set.dat";
+const char kSettingsTemp[] = "set.dat.new";
+constexpr int kDataBytes = 40;
+
+void PutLe32(uint8_t* p, int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+// A file nobody may write counts as read-only even for a user (root) whom the system would
+// let write it anyway, so the rule does not depend on who plays.
+bool ReadOnly(const char* path) {
+  struct stat st {};
+  if (stat(path, &st) != 0) return false;
+  return access(path, W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+int32_t GetLe32(const uint8_t* p) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+}  // namespace
+
+int EncodeCrLf(const uint8_t* data, int size, uint8_t* out) {
+  int n = 0;
+  for (int i = 0; i < size; ++i) {
+    if (data[i] == 0x0A) out[n++] = 0x0D;
+    out[n++] = data[i];
+  }
+  return n;
+}
+
+int DecodeCrLf(const uint8_t* stored, int size, uint8_t* out, int max) {
+  int n = 0;
+  for (int i = 0; i < size && n < max; ++i) {
+    if (stored[i] == 0x0D && i + 1 < size && stored[i + 1] == 0x0A) ++i;
+    out[n++] = stored[i];
+  }
+  return n;
+}
+
+void GameRecord::Reset() { *this = GameRecord{}; }
+
+// Opening for reading and writing means a read-only file counts as unopenable, and then every
+// high score is 1000. Scores the file does not hold (it is shorter than 12 data bytes) are 1000.
+void GameRecord::LoadHighScores() {
+  FILE* f = ReadOnly(kSettingsFile) ? nullptr : std::fopen(kSettingsFile, "r+b");
+  if (f == nullptr) {
+    for (int d = 0; d < 3; ++d) setHighScore(1000, d);
+    return;
+  }
+  // At most every data byte doubled; anything past that cannot belong to the 40 data bytes.
+  uint8_t stored[kDataBytes * 2];
+  int size = static_cast<int>(std::fread(stored, 1, sizeof stored, f));
+  std::fclose(f);
+  uint8_t data[kDataBytes] = {};
+  int n = DecodeCrLf(stored, size, data, kDataBytes);
+  for (int d = 0; d < 3; ++d) setHighScore(n >= 4 * (d + 1) ? GetLe32(data + 4 * d) : 1000, d);
+}
+
+// Written to a new file beside the old one and renamed over it, so a save that fails part-way
+// leaves the old scores in place. A file that cannot be opened for writing (read-only) is left
+// untouched, as opening it in "w" mode would have failed.
+void GameRecord::SaveSettings() {
+  if (ReadOnly(kSettingsFile)) return;
+  uint8_t data[kDataBytes];
+  for (int i = 0; i < 10; ++i) PutLe32(data + 4 * i, fields_[1 + i]);
+  uint8_t stored[kDataBytes * 2];
+  int size = EncodeCrLf(data, kDataBytes, stored);
+  int fd = open(kSettingsTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  bool ok = write(fd, stored, static_cast<size_t>(size)) == size;
+  ok = fsync(fd) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  if (!ok || std::rename(kSettingsTemp, kSettingsFile) != 0) unlink(kSettingsTemp);
+}
