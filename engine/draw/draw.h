@@ -3,10 +3,11 @@
 #include <cstdint>
 
 #include "draw/screen_state.h"
+#include "draw/text_state.h"
 
 namespace vuDraw {
 
-struct State : ScreenState {};
+struct State : ScreenState, TextState {};
 extern State state;
 void ResetState();
 

@@ -2,12 +2,9 @@
 #pragma once
 #include <cstdint>
 
-namespace vuSound {
+#include "sound/music.h"
 
-struct MusicState {
-  int musicOpen = 0;  // a piece of music is open
-  int musicLoop = 0;
-};
+namespace vuSound {
 
 struct State : MusicState {};
 extern State state;
@@ -15,10 +12,6 @@ void ResetState();
 
 int Init();
 void Release();
-void InitMusic();
-// The sequencer's command interface; answers into reply (may be nullptr). 0 on success.
-int SendMusicCommand(const char* command, char* reply, int replySize);
-void OnMusicNotify();
 
 // Recording of the mix for the headless runner's --audio-out.
 void StartCapture();

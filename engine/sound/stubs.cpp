@@ -1,4 +1,4 @@
-// Placeholder sound engine until the mixer and music are written: no device, no music.
+// Placeholder sound device until the mixer is written: no device, nothing recorded.
 #include "sound/sound.h"
 
 namespace vuSound {
@@ -7,12 +7,6 @@ State state;
 void ResetState() { state = State{}; }
 int Init() { return 0; }
 void Release() {}
-void InitMusic() { state = State{}; }
-int SendMusicCommand(const char*, char* reply, int replySize) {
-  if (reply && replySize > 0) reply[0] = '\0';
-  return 1;
-}
-void OnMusicNotify() {}
 void StartCapture() {}
 void CaptureFrame() {}
 bool FinishCapture(const char*) { return false; }
