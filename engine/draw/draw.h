@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "draw/screen_state.h"
+#include "draw/text.h"
 #include "draw/text_state.h"
 
 namespace vuDraw {
@@ -16,7 +17,6 @@ void Present();
 int GrabScreen(int handle, int left, int top, int right, int bottom);
 void StartTransitionOut();
 void StartTransitionIn();
-void FreeFonts();
 int SaveScreenshot(const char* fileName);
 // Shutdown's release of the graphics: every draw object's surface, the back buffer and the
 // primary surface, then the device.

@@ -45,7 +45,6 @@ void StartTransitionIn() {
   state.transitionStep = 10;
   state.transitionDirection = -1;
 }
-void FreeFonts() {}
 int SaveScreenshot(const char*) { return 0; }
 void ReleaseGraphics() {
   state.backBuffer.reset();

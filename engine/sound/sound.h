@@ -12,6 +12,7 @@ void ResetState();
 
 int Init();
 void Release();
+void ResetSlots();  // the start values of every sound slot
 
 // Recording of the mix for the headless runner's --audio-out.
 void StartCapture();

@@ -7,6 +7,7 @@ State state;
 void ResetState() { state = State{}; }
 int Init() { return 0; }
 void Release() {}
+void ResetSlots() {}
 void StartCapture() {}
 void CaptureFrame() {}
 bool FinishCapture(const char*) { return false; }

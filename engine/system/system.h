@@ -164,6 +164,10 @@ struct VersionRecord {
 int MapWindowsVersion(const VersionRecord& version);
 void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (none)
 
+// ---- joystick --------------------------------------------------------------------------------------
+
+int InitJoystick();
+
 // ---- embedded resources ---------------------------------------------------------------------------
 
 enum ResourceType { kResourceBitmap, kResourceWave, kResourceData, kResourceIcon };

@@ -1,0 +1,8 @@
+// Joysticks: none are read yet, so start-up finds none.
+#include "system/system.h"
+
+namespace vuSystem {
+
+int InitJoystick() { return 0; }
+
+}  // namespace vuSystem
