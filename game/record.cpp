@@ -75,17 +75,20 @@ void GameRecord::LoadHighScores() {
 }
 
 // Written to a new file beside the old one and renamed over it, so a save that fails part-way
-// leaves the old scores in place. A file that cannot be opened for writing (read-only) is left
-// untouched, as opening it in "w" mode would have failed.
+// leaves the old scores in place; the new file keeps the old one's permissions. A read-only
+// file is left untouched, as opening it for writing would have failed.
 void GameRecord::SaveSettings() {
   if (ReadOnly(kSettingsFile)) return;
   uint8_t data[kDataBytes];
   for (int i = 0; i < 10; ++i) PutLe32(data + 4 * i, fields_[1 + i]);
   uint8_t stored[kDataBytes * 2];
   int size = EncodeCrLf(data, kDataBytes, stored);
-  int fd = open(kSettingsTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  struct stat old {};
+  mode_t mode = stat(kSettingsFile, &old) == 0 ? (old.st_mode & 07777) : 0644;
+  int fd = open(kSettingsTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return;
   bool ok = write(fd, stored, static_cast<size_t>(size)) == size;
+  ok = fchmod(fd, mode) == 0 && ok;
   ok = fsync(fd) == 0 && ok;
   ok = close(fd) == 0 && ok;
   if (!ok || std::rename(kSettingsTemp, kSettingsFile) != 0) unlink(kSettingsTemp);

@@ -65,5 +65,6 @@ void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels
   driver->presentFrame(pixels, width, height, pitchPixels, format);
 }
 PixelFormat DisplayFormat() { return driver->displayFormat(); }
+void EnableIme(bool enabled) { driver->enableIme(enabled); }
 
 }  // namespace vuPlatform

@@ -81,6 +81,7 @@ struct Driver {
   void (*presentFrame)(const uint16_t* pixels, int width, int height, int pitchPixels,
                        const PixelFormat& format);
   PixelFormat (*displayFormat)();
+  void (*enableIme)(bool enabled);  // the input method (text composition) for the window
 };
 
 // Choose the backend: the explicit choice, else VU_PLATFORM=headless, else sdl. Called once at
@@ -114,6 +115,7 @@ bool WaitVerticalBlank();
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels,
                   const PixelFormat& format);
 PixelFormat DisplayFormat();
+void EnableIme(bool enabled);
 
 extern const Driver sdlDriver;
 extern const Driver headlessDriver;

@@ -119,28 +119,30 @@ const Game& CurrentGame() { return currentGame; }
 
 int Main(int argc, char** argv, const Game& game) {
   currentGame = game;
+  const char* program = argc > 0 ? argv[0] : "vu";
   Options options;
   int bad = ParseOptions(argc, argv, &options);
   if (bad != 0) return bad;
   if (options.help) {
-    PrintUsage(stdout, argc > 0 ? argv[0] : "vu");
+    PrintUsage(stdout, program);
     return 0;
   }
   vuPlatform::Backend backend =
       options.headless ? vuPlatform::Backend::Headless : vuPlatform::BackendFromEnvironment();
-  if (!vuPlatform::Select(backend)) return 1;  // the driver said why on standard error
   bool headless = backend == vuPlatform::Backend::Headless;
   if (!headless && options.runner.used) {
-    std::fprintf(stderr, "%s: the runner options need --headless\n", argv[0]);
+    std::fprintf(stderr, "%s: the runner options need --headless\n", program);
     return 2;
   }
+  if (!vuPlatform::Select(backend)) return 1;  // the driver said why, in one line
 
-  // 1. Defaults; the frame clock starts from now.
+  // 1. Defaults; the frame clock starts from now. The engine always counts as full screen:
+  // --window only changes how the platform shows the picture.
   ResetState();
   state.lastFrameTime = TimeGetTime();
-  state.fullScreen = options.window.fullScreen ? 1 : 0;
 
-  // 2. Single instance: a second copy asks the first to come forward and leaves.
+  // 2. Single instance: a second copy asks the first to come forward and leaves. The headless
+  // backend has no window to raise, so test runs may overlap.
   std::string title = vuPlatform::Cp932ToUtf8(game.title);
   if (!headless) {
     if (!vuPlatform::AcquireSingleInstance((title + ":VuMutex").c_str(), RaiseRequested)) {
@@ -149,13 +151,18 @@ int Main(int argc, char** argv, const Game& game) {
     }
     state.mutexHandle = 1;
   }
+  if (headless && !RunnerStart(options.runner)) {
+    vuPlatform::Shutdown();
+    return 2;
+  }
 
-  // 3-6. Command line, window.
+  // 3-6. Command line, window. A window that cannot be created ends the program with status 1
+  // (the driver names the reason): status 0 would report the failure as success.
   state.commandLine = JoinCommandLine(argc, argv);
   if (!vuPlatform::CreateMainWindow(title.c_str(), 640, 480, options.window)) {
-    // The original returned 0 here, which reports a failure as success.
-    std::fprintf(stderr, "%s: cannot create the game window; is a display available?\n", argv[0]);
     if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
+    state.mutexHandle = 0;
+    RunnerFinish();
     vuPlatform::Shutdown();
     return 1;
   }
@@ -166,21 +173,21 @@ int Main(int argc, char** argv, const Game& game) {
   state.instanceHandle = 1;
   Srand(options.runner.seedGiven ? options.runner.seed : static_cast<uint32_t>(std::time(nullptr)));
   EnableIme(0);
-  if (headless && !RunnerStart(options.runner)) {
-    vuPlatform::Shutdown();
-    return 2;
-  }
 
-  // 8-10. The game's start-up, a fresh frame clock, the pump.
+  // 8-10. The game's start-up, a fresh frame clock (the loading time is not a frame), the pump.
   if (game.startup) game.startup();
   ResetFrameClock();
   while (PumpOnce()) {
   }
   int status = RunnerFinish();
+  if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();  // the pump ended without shutdown
+  state.mutexHandle = 0;
   vuPlatform::Shutdown();
   return status;
 }
 
+// A message first; with none waiting, a frame while active, else a blocking wait. Under the
+// headless runner the idle turn belongs to the runner (script, virtual clock, frame limit).
 bool PumpOnce() {
   vuPlatform::Message m;
   if (vuPlatform::PeekMessage(&m)) {
@@ -188,7 +195,7 @@ bool PumpOnce() {
     WindowProc(m);
     return true;
   }
-  if (vuPlatform::IsHeadless()) return RunnerIdle();
+  if (RunnerActive()) return RunnerIdle();
   if (state.appActive) {
     if (currentGame.frameStep) currentGame.frameStep();
   } else {

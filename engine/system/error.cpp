@@ -1,6 +1,6 @@
 // Error boxes, notices, questions and the debug log. Texts are CP932 and go to the platform
-// as UTF-8; every formatted text is cut to its buffer rather than written past it.
-#include <algorithm>
+// as UTF-8; every formatted text is cut to its buffer rather than written past it, and never in
+// the middle of a two-byte character.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -19,19 +19,28 @@ void Beep() {
   else vuPlatform::Beep();
 }
 
-// The box text of Message and Ask: the formatted text and a line end in 256 bytes. A text
-// that does not fit is cut, keeping room for the line end and never splitting a two-byte
-// character.
-void FormatBoxText(char (&buffer)[256], const char* format, va_list args) {
-  int n = std::vsnprintf(buffer, sizeof buffer - 2, format, args);
-  size_t len = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof buffer - 3);
+// The length of the longest prefix of text[0..length) that ends on a character boundary.
+size_t WholeCharacters(const char* text, size_t length) {
   size_t safe = 0;
-  while (safe < len) {
-    size_t step = vuPlatform::IsCp932LeadByte(static_cast<unsigned char>(buffer[safe])) ? 2 : 1;
-    if (safe + step > len) break;
+  while (safe < length) {
+    size_t step = vuPlatform::IsCp932LeadByte(static_cast<unsigned char>(text[safe])) ? 2 : 1;
+    if (safe + step > length) break;
     safe += step;
   }
-  std::memcpy(buffer + safe, "\r\n", 3);
+  return safe;
+}
+
+// The length vsnprintf wrote into a buffer of the given size, whatever it wanted to write.
+size_t Written(int result, size_t size) {
+  if (result < 0) return 0;
+  return static_cast<size_t>(result) < size ? static_cast<size_t>(result) : size - 1;
+}
+
+// The box text of Message and Ask: the formatted text and a line end in 256 bytes.
+void FormatBoxText(char (&buffer)[256], const char* format, va_list args) {
+  constexpr size_t kRoom = sizeof buffer - 2;  // the line end and its terminator follow
+  size_t length = Written(std::vsnprintf(buffer, kRoom, format, args), kRoom);
+  std::memcpy(buffer + WholeCharacters(buffer, length), "\r\n", 3);
 }
 
 int ShowBox(vuPlatform::DialogKind kind, const char* text) {
@@ -51,13 +60,19 @@ int ShowBox(vuPlatform::DialogKind kind, const char* text) {
 
 void SetBeepHandler(void (*beep)()) { beepHandler = beep; }
 
+// The time an error box stays open is no frame time either: the clock restarts when it closes,
+// as after a notice, so a box met during play does not throw every actor across the screen.
 int ReportError(const char* source, const char* message, int) {
   char text[256];
-  std::snprintf(text, sizeof text, "%s : %s", source ? source : "", message ? message : "");
+  size_t length = Written(std::snprintf(text, sizeof text, "%s : %s", source ? source : "",
+                                        message ? message : ""),
+                          sizeof text);
+  text[WholeCharacters(text, length)] = '\0';
   Beep();
   vuPlatform::Dialog(vuPlatform::kDialogError, vuPlatform::Cp932ToUtf8("エラー発生").c_str(),
                      vuPlatform::Cp932ToUtf8(text).c_str());
   vuDraw::state.errorRaised = 1;
+  ResetFrameClock();
   return 0;
 }
 
@@ -86,8 +101,8 @@ int Ask(const char* format, ...) {
   return ShowBox(vuPlatform::kDialogQuestion, text) == vuPlatform::kAnswerYes ? 1 : 0;
 }
 
-// Appends one line. The log is for the programmer's own machine, so lines end the way its
-// text files do.
+// Appends one line. The log is read on the machine that wrote it, so lines end the way its
+// text files do (a line feed here).
 int Log(const char* format, ...) {
   FILE* f = std::fopen("DEBUG.TXT", "a");
   if (f == nullptr) return 0;

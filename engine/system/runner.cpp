@@ -19,6 +19,7 @@ namespace vuSystem {
 namespace {
 
 struct Runner {
+  bool active = false;
   RunnerOptions options;
   std::vector<ScriptEvent> script;
   size_t nextEvent = 0;
@@ -50,22 +51,25 @@ bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error)
   int number = 0;
   while (std::fgets(line, sizeof line, in)) {
     ++number;
+    auto fail = [&](const char* what) {
+      *error = "line " + std::to_string(number) + ": " + what;
+      return false;
+    };
+    // A line that does not fit the buffer is no "FRAME KEY down|up" line.
+    if (std::strchr(line, '\n') == nullptr && !std::feof(in)) return fail("line too long");
     char* p = line;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p == '#' || *p == '\n' || *p == '\r' || *p == '\0') continue;
     char frameText[32] = {}, keyText[32] = {}, actionText[32] = {}, extra[2] = {};
     int n = std::sscanf(p, "%31s %31s %31s %1s", frameText, keyText, actionText, extra);
     ScriptEvent e;
-    bool ok = n == 3 && ParseLong(frameText, &e.frame) && e.frame >= 1;
-    if (ok) e.key = vuPlatform::VirtualKeyFromName(keyText);
-    ok = ok && e.key > 0;
-    if (ok && std::strcmp(actionText, "down") == 0) e.down = true;
-    else if (ok && std::strcmp(actionText, "up") == 0) e.down = false;
-    else ok = false;
-    if (!ok) {
-      *error = "line " + std::to_string(number) + ": expected \"FRAME KEY down|up\"";
-      return false;
-    }
+    if (n != 3 || !ParseLong(frameText, &e.frame) || e.frame < 1)
+      return fail("expected \"FRAME KEY down|up\" with FRAME from 1");
+    e.key = vuPlatform::VirtualKeyFromName(keyText);
+    if (e.key <= 0) return fail("unknown key name");
+    if (std::strcmp(actionText, "down") == 0) e.down = true;
+    else if (std::strcmp(actionText, "up") == 0) e.down = false;
+    else return fail("expected down or up after the key");
     out->push_back(e);
   }
   // Events keep their file order within a frame; frames are taken in increasing order.
@@ -162,8 +166,11 @@ bool RunnerStart(const RunnerOptions& options) {
     }
   }
   if (!options.audioOut.empty()) vuSound::StartCapture();
+  runner.active = true;
   return true;
 }
+
+bool RunnerActive() { return runner.active; }
 
 bool RunnerIdle() {
   if (runner.finishing) return false;  // the close never came back; stop anyway
@@ -200,6 +207,8 @@ bool RunnerIdle() {
 }
 
 int RunnerFinish() {
+  if (!runner.active) return runner.status;
+  runner.active = false;
   if (runner.trace) std::fclose(runner.trace);
   runner.trace = nullptr;
   if (!runner.options.audioOut.empty() && !vuSound::FinishCapture(runner.options.audioOut.c_str())) {

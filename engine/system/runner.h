@@ -34,11 +34,13 @@ bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error)
 void RunnerPrintUsage(FILE* out);
 // Looks at argv[i]: returns how many arguments it took (0: not a runner option, -1: bad value).
 int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* options);
+// Starts the runner: from then on the pump's idle turns are the runner's (RunnerIdle).
 bool RunnerStart(const RunnerOptions& options);
+bool RunnerActive();
 // One idle turn of the pump under the headless backend: applies the script, advances the
 // clock, runs a frame, writes shots and trace. Returns false when the run is over.
 bool RunnerIdle();
-int RunnerFinish();  // exit status
+int RunnerFinish();  // closes the trace and the audio, stops the runner; the exit status
 long RunnerFrame();  // frames run so far
 
 }  // namespace vuSystem

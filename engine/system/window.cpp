@@ -61,6 +61,8 @@ intptr_t WindowProc(const vuPlatform::Message& m) {
         }
       }
       return 0;
+    // Hiding the pointer over the window is the platform's cursor switch, so the engine's view
+    // of the cursor follows it and deactivation or a message box shows it again.
     case kMsgSetCursor:
       if (state.fullScreen && !state.messageBoxOpen) {
         vuPlatform::ShowCursor(false);
@@ -71,6 +73,8 @@ intptr_t WindowProc(const vuPlatform::Message& m) {
     case kMsgKeyDown:
       KeyDown(static_cast<int>(m.wParam));
       return 0;
+    // A key let go while Alt is down arrives as a system key-up; it is recorded like any other
+    // release, or a key taken through sysKeyMode 1 would stay held for ever.
     case kMsgKeyUp:
     case kMsgSysKeyUp:
       RecordKeyUp(static_cast<int>(m.wParam));
@@ -122,9 +126,10 @@ int Shutdown() {
 const char* GetCommandLine() { return state.commandLine.c_str(); }
 void SetSysKeyMode(int mode) { state.sysKeyMode = mode; }
 
-// There is no input method to switch on this platform's game window: SDL only starts text
-// input when asked, so the flag is kept for callers that read it back.
-void EnableIme(int flag) { state.imeEnabled = flag; }
+void EnableIme(int flag) {
+  vuPlatform::EnableIme(flag != 0);
+  state.imeEnabled = flag;
+}
 
 void SetCursorPos(int x, int y) { vuPlatform::SetCursorPos(x + state.originX, y + state.originY); }
 

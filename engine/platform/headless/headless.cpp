@@ -2,6 +2,7 @@
 // fed by tests and the input script, a key table, and dialogs written to standard error.
 #include "platform/headless/headless.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@ struct State {
   bool cursorShown = true;
   bool cursorConfined = false;
   bool raised = false;
+  bool imeEnabled = true;  // a fresh window accepts text composition until told otherwise
   int presented = 0;
 };
 
@@ -73,6 +75,7 @@ void SetWindowCreationFails(bool fails) { state.windowFails = fails; }
 bool CursorShown() { return state.cursorShown; }
 bool CursorConfined() { return state.cursorConfined; }
 bool WindowRaised() { return state.raised; }
+bool ImeEnabled() { return state.imeEnabled; }
 int PresentedFrames() { return state.presented; }
 int PendingMessages() {
   std::lock_guard<std::mutex> guard(queueLock);
@@ -94,7 +97,10 @@ uint32_t Milliseconds() { return state.clock; }
 uint64_t Nanoseconds() { return static_cast<uint64_t>(state.clock) * 1000000u; }
 
 bool CreateWindow(const char*, int, int, const vuPlatform::WindowOptions&) {
-  if (state.windowFails) return false;
+  if (state.windowFails) {
+    std::fprintf(stderr, "%s: cannot create the window: no display\n", program_invocation_short_name);
+    return false;
+  }
   state.window = true;
   // A real window becomes the active one as soon as it is shown.
   vuPlatform::PostMessage(vuPlatform::kMsgActivateApp, 1, 0);
@@ -145,6 +151,7 @@ void PresentFrame(const uint16_t*, int, int, int, const vuPlatform::PixelFormat&
   state.presented++;
 }
 vuPlatform::PixelFormat DisplayFormat() { return state.format; }
+void EnableIme(bool enabled) { state.imeEnabled = enabled; }
 
 }  // namespace
 
@@ -173,5 +180,6 @@ const Driver headlessDriver = {
     headlessdrv::WaitVerticalBlank,
     headlessdrv::PresentFrame,
     headlessdrv::DisplayFormat,
+    headlessdrv::EnableIme,
 };
 }  // namespace vuPlatform

@@ -30,10 +30,11 @@ void SetDesktopBits(int bits);
 void SetDisplayFormat(const vuPlatform::PixelFormat& format);
 
 bool WindowExists();
-void SetWindowCreationFails(bool fails);  // stands for "no display"
+void SetWindowCreationFails(bool fails);  // stands for "no display": one line on standard error
 bool CursorShown();
 bool CursorConfined();
 bool WindowRaised();
+bool ImeEnabled();
 int PresentedFrames();
 int PendingMessages();
 

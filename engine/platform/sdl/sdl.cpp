@@ -78,23 +78,25 @@ int VirtualKeyFromScancode(SDL_Scancode sc) {
   }
 }
 
-// The scancodes whose state makes a virtual key read as down (Shift, Ctrl and Alt have two).
-int ScancodesOf(int vk, SDL_Scancode out[2]) {
-  switch (vk) {
-    case 0x10: out[0] = SDL_SCANCODE_LSHIFT; out[1] = SDL_SCANCODE_RSHIFT; return 2;
-    case 0x11: out[0] = SDL_SCANCODE_LCTRL; out[1] = SDL_SCANCODE_RCTRL; return 2;
-    case 0x12: out[0] = SDL_SCANCODE_LALT; out[1] = SDL_SCANCODE_RALT; return 2;
-    case 0x0D: out[0] = SDL_SCANCODE_RETURN; out[1] = SDL_SCANCODE_KP_ENTER; return 2;
-    default: break;
-  }
-  // Few keys are polled per frame, so a reverse search of the table is cheap enough.
-  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-    if (VirtualKeyFromScancode(static_cast<SDL_Scancode>(sc)) == vk) {
-      out[0] = static_cast<SDL_Scancode>(sc);
-      return 1;
+// The scancodes whose state makes a virtual key read as down (Shift, Ctrl, Alt and Enter have
+// two), built once from the scancode table so a poll is two array reads.
+struct ScancodePair {
+  SDL_Scancode codes[2] = {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN};
+};
+
+const ScancodePair* ScancodesByVirtualKey() {
+  static const auto* table = [] {
+    auto* t = new ScancodePair[256];
+    for (int sc = 1; sc < SDL_NUM_SCANCODES; ++sc) {
+      int vk = VirtualKeyFromScancode(static_cast<SDL_Scancode>(sc));
+      if (vk <= 0 || vk > 255) continue;
+      SDL_Scancode* slot = t[vk].codes;
+      if (slot[0] == SDL_SCANCODE_UNKNOWN) slot[0] = static_cast<SDL_Scancode>(sc);
+      else if (slot[1] == SDL_SCANCODE_UNKNOWN) slot[1] = static_cast<SDL_Scancode>(sc);
     }
-  }
-  return 0;
+    return t;
+  }();
+  return table;
 }
 
 // ---- window ----------------------------------------------------------------------------------
@@ -330,19 +332,26 @@ void PostMessage(const Message& message) {
 }
 
 bool KeyDown(int vk) {
-  SDL_Scancode codes[2];
-  int n = ScancodesOf(vk, codes);
-  const uint8_t* keys = SDL_GetKeyboardState(nullptr);
-  for (int i = 0; i < n; ++i)
-    if (keys[codes[i]]) return true;
   if (vk == vuPlatform::kVkLButton) return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
   if (vk == vuPlatform::kVkRButton) return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
+  if (vk <= 0 || vk > 255) return false;
+  const uint8_t* keys = SDL_GetKeyboardState(nullptr);
+  for (SDL_Scancode sc : ScancodesByVirtualKey()[vk].codes)
+    if (sc != SDL_SCANCODE_UNKNOWN && keys[sc]) return true;
   return false;
 }
 
 void ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+// The engine gives a point of its 640 x 480 picture plus the window origin; the window shows
+// that picture scaled, so the point is mapped through the renderer's logical size.
 void SetCursorPos(int x, int y) {
-  if (sdl.window) SDL_WarpMouseInWindow(sdl.window, x, y);
+  if (sdl.window == nullptr) return;
+  int left = 0, top = 0;
+  SDL_GetWindowPosition(sdl.window, &left, &top);
+  int wx = x - left, wy = y - top;
+  if (sdl.renderer) SDL_RenderLogicalToWindow(sdl.renderer, static_cast<float>(x - left),
+                                               static_cast<float>(y - top), &wx, &wy);
+  SDL_WarpMouseInWindow(sdl.window, wx, wy);
 }
 void ConfineCursor(bool confined) {
   sdl.cursorConfined = confined;
@@ -380,6 +389,13 @@ int Dialog(vuPlatform::DialogKind kind, const char* title, const char* text) {
 
 // Without a sound device there is no tone to play; the sound engine plays its own beep.
 void Beep() {}
+
+// SDL starts composing text as soon as video is up; the game reads raw keys only, so the engine
+// switches composition off at start-up.
+void EnableIme(bool enabled) {
+  if (enabled) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
 
 int DesktopBits() {
   SDL_DisplayMode mode{};
@@ -457,5 +473,6 @@ const Driver sdlDriver = {
     sdldrv::WaitVerticalBlank,
     sdldrv::PresentFrame,
     sdldrv::DisplayFormat,
+    sdldrv::EnableIme,
 };
 }  // namespace vuPlatform
