@@ -1,5 +1,5 @@
-// vuDraw state of the screen and its presentation: device, surfaces, pixel format, tables,
-// transitions and the backdrop viewer.
+// vuDraw state of the screen and its presentation: device, surfaces, pixel format, transitions
+// and the backdrop viewer.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,12 +12,34 @@ namespace vuDraw {
 struct ScreenState {
   int directDraw = 0;  // 1 while the display device is set up
   int hardwareDevice = 0;
-  std::unique_ptr<Surface> primarySurface;
+  std::unique_ptr<Surface> primarySurface;  // the visible screen; its pixels live in the platform
   std::unique_ptr<Surface> backBuffer;
   int screenWidth = 0;
   int screenHeight = 0;
   int displayBits = 16;
+  int displayBitsFallback1 = 0;  // 0: none
+  int displayBitsFallback2 = 0;
   int errorRaised = 0;
+  int stretchAvailable = 0;
+  vuPlatform::PixelFormat pixelFormat;  // the display's, shared by every surface
+
+  // The back buffer's pixel format, learnt by the screen set-up.
+  uint16_t redShift = 0;
+  uint16_t greenShift = 0;
+  uint16_t blueShift = 0;
+  uint32_t redMax = 0;
+  uint32_t greenMax = 0;
+  uint32_t blueMax = 0;
+  uint16_t red5Shift = 0;
+  uint16_t green5Shift = 0;
+  uint16_t blue5Shift = 0;
+  uint32_t redMask = 0;
+  uint32_t greenMask = 0;
+  uint32_t blueMask = 0;
+  uint32_t halfMask = 0;
+  uint32_t halfMaskPair = 0;
+  uint32_t whitePixel = 0;
+
   vuPlatform::Rect presentSource;
   vuPlatform::Rect presentDest;
   int vsyncWait = 1;
@@ -25,7 +47,14 @@ struct ScreenState {
   int transitionStep = 0;
   int transitionDirection = 0;
   int transitionLength = 0;
+  int transitionImage = 0;
   int backdropActive = 0;
+  int backdropImage = 0;
+  int backdropTile = 0;
+  int backdropExtent = 0;
+  float backdropScroll = 0.0f;
+  float tileOffsetX = 0.0f;
+  float tileOffsetY = 0.0f;
   // Clip-rectangle wipes: a positive state means a wipe runs and savedClip holds the clip to
   // restore when it is cancelled.
   int wipeState = 0;

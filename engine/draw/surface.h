@@ -1,23 +1,62 @@
 // A surface: our own block of 16-bit pixels. Every blit, fill and lock on it is engine code,
-// so drawing gives the same pixels on every backend.
+// so drawing gives the same pixels on every backend. This file also holds the answers the
+// display device gives (result codes) and the surface's own operations: create, lock, restore
+// and the source colour key.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "platform/types.h"
 
 namespace vuDraw {
 
 struct Surface {
   int width = 0;
   int height = 0;
-  int pitch = 0;             // pixels from one row to the next
+  int pitch = 0;  // pixels from one row to the next
   std::vector<uint16_t> pixels;
-  uint16_t colorKey = 0;     // source colour key (a single pixel value)
+  uint16_t colorKey = 0;  // source colour key (a single pixel value)
   bool hasColorKey = false;
   int lockCount = 0;
-  bool lost = false;         // tests raise it so the restore paths run
+  bool lost = false;  // tests raise it so the restore paths run
+  bool systemMemory = false;  // placement asked for; drawing is the same either way
+  vuPlatform::PixelFormat format;  // the display's format when the surface was made
 
   uint16_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * pitch; }
   const uint16_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * pitch; }
 };
+
+// Results of surface operations, with the values the display device answered with, so that
+// callers comparing against them (and logs) read the same.
+inline constexpr int kDdOk = 0;
+inline constexpr int kDdErrGeneric = static_cast<int>(0x80004005u);
+inline constexpr int kDdErrInvalidObject = static_cast<int>(0x88760082u);
+inline constexpr int kDdErrInvalidRect = static_cast<int>(0x88760096u);
+inline constexpr int kDdErrNoColorKey = static_cast<int>(0x887600D7u);
+inline constexpr int kDdErrSurfaceLost = static_cast<int>(0x887601C2u);
+
+// The largest surface side and area the engine makes; larger requests fail like a device
+// that has no memory for them, so outside sizes can never ask for gigabytes.
+inline constexpr int kMaxSurfaceSide = 8192;
+inline constexpr int64_t kMaxSurfacePixels = 16 * 1024 * 1024;
+
+// A new surface of the given size in the given format, contents zero; nullptr when the size
+// is not positive, too large, or the memory cannot be had.
+std::unique_ptr<Surface> CreateSurface(int width, int height, const vuPlatform::PixelFormat& format,
+                                       bool systemMemory);
+
+// Lock gives the first pixel of the whole surface, or nullptr when the surface is missing or
+// lost; every successful Lock is paired with one Unlock.
+uint16_t* LockSurface(Surface* surface);
+void UnlockSurface(Surface* surface);
+
+bool IsSurfaceLost(const Surface* surface);
+// Brings a lost surface back; its memory comes back cleared, as lost video memory does.
+// Harmless on a surface that is not lost.
+int RestoreSurface(Surface* surface);
+
+int SetSurfaceColorKey(Surface* surface, uint16_t key);
+int GetSurfaceColorKey(const Surface* surface, uint16_t* key);
 
 }  // namespace vuDraw

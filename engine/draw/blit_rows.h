@@ -1,0 +1,20 @@
+// The row kernels under every copy and fill: one row of pixels at a time, with pointers the
+// caller has already checked. The keyed copy is a select (source unless it is the key), so it
+// runs in vector registers; an x86-64 build picks an AVX2 version at run time where it can.
+#pragma once
+#include <cstdint>
+
+namespace vuDraw {
+
+// dst[i] = src[i] unless src[i] == key. dst and src must not overlap.
+void CopyRowKeyed(uint16_t* dst, const uint16_t* src, int count, uint16_t key);
+// dst[i] = src[i]; overlapping rows are allowed.
+void CopyRowOpaque(uint16_t* dst, const uint16_t* src, int count);
+void FillRow(uint16_t* dst, int count, uint16_t value);
+// p = ((p >> 1) & halfMask) + add, the half-and-half mix of a tint.
+void TintRow(uint16_t* row, int count, uint16_t halfMask, uint16_t add);
+// dst[i] = src[columns[i]] (keyed: unless that pixel is the key).
+void GatherRow(uint16_t* dst, const uint16_t* src, const int* columns, int count, bool keyed,
+               uint16_t key);
+
+}  // namespace vuDraw

@@ -1,0 +1,261 @@
+// BMP decoding. Every read goes through a bounds-checked view of the file; sizes are
+// computed in 64 bits and checked against the surface limits before anything is allocated.
+#include "draw/bmp.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "draw/surface.h"
+
+namespace vuDraw {
+namespace {
+
+constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+constexpr size_t kFileHeader = 14;
+constexpr long kMaxFileBytes = 128L * 1024 * 1024;
+
+struct View {
+  const uint8_t* data;
+  size_t size;
+  bool Has(size_t offset, size_t count) const { return offset <= size && count <= size - offset; }
+  uint32_t U16(size_t o) const { return data[o] | data[o + 1] << 8; }
+  uint32_t U32(size_t o) const {
+    return data[o] | data[o + 1] << 8 | data[o + 2] << 16 | static_cast<uint32_t>(data[o + 3]) << 24;
+  }
+};
+
+// How one colour field sits in a 16 or 32-bit pixel.
+struct Field {
+  uint32_t mask = 0;
+  int shift = 0;
+  int bits = 0;
+  uint32_t To8(uint32_t pixel) const {
+    if (bits == 0) return 0;
+    uint32_t v = (pixel & mask) >> shift;
+    if (bits >= 8) return v >> (bits - 8);
+    uint32_t max = (1u << bits) - 1;
+    return (v * 255 + max / 2) / max;
+  }
+};
+
+Field MakeField(uint32_t mask) {
+  Field f;
+  f.mask = mask;
+  if (mask == 0) return f;
+  while (((mask >> f.shift) & 1) == 0) ++f.shift;
+  while (f.shift + f.bits < 32 && ((mask >> (f.shift + f.bits)) & 1)) ++f.bits;
+  return f;
+}
+
+struct Header {
+  int width = 0;
+  int height = 0;
+  bool topDown = false;
+  int bpp = 0;
+  uint32_t compression = kRgb;
+  size_t dataOffset = 0;
+  size_t dataSize = 0;  // bytes of pixel data available (RLE: the stream)
+  uint32_t palette[256] = {};
+  int paletteCount = 0;
+  Field fields[3];
+};
+
+bool ValidDepth(const Header& h) {
+  switch (h.compression) {
+    case kRgb: return h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32;
+    case kRle8: return h.bpp == 8 && !h.topDown;
+    case kRle4: return h.bpp == 4 && !h.topDown;
+    case kBitFields:
+    case kAlphaBitFields: return h.bpp == 16 || h.bpp == 32;
+    default: return false;
+  }
+}
+
+bool ReadPalette(const View& v, size_t offset, uint32_t used, int entryBytes, Header* h) {
+  if (h->bpp > 8) return true;
+  uint32_t count = used != 0 && used < (1u << h->bpp) ? used : (1u << h->bpp);
+  if (!v.Has(offset, static_cast<size_t>(count) * entryBytes)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* e = v.data + offset + i * entryBytes;
+    h->palette[i] = static_cast<uint32_t>(e[2]) << 16 | e[1] << 8 | e[0];
+  }
+  h->paletteCount = static_cast<int>(count);
+  return true;
+}
+
+bool ParseHeader(const View& v, Header* h) {
+  if (!v.Has(0, kFileHeader + 12) || v.data[0] != 'B' || v.data[1] != 'M') return false;
+  const size_t offBits = v.U32(10);
+  const uint32_t infoSize = v.U32(14);
+  if (!v.Has(kFileHeader, infoSize)) return false;
+  int64_t width = 0, height = 0;
+  uint32_t planes = 0, used = 0;
+  size_t paletteAt = kFileHeader + infoSize;
+  int entryBytes = 4;
+  uint32_t masks[3] = {0, 0, 0};
+  if (infoSize == 12) {  // the old core header: 16-bit sizes, three-byte palette entries
+    width = v.U16(18);
+    height = static_cast<int16_t>(v.U16(20));
+    planes = v.U16(22);
+    h->bpp = static_cast<int>(v.U16(24));
+    entryBytes = 3;
+  } else if (infoSize >= 40) {
+    width = static_cast<int32_t>(v.U32(18));
+    height = static_cast<int32_t>(v.U32(22));
+    planes = v.U16(26);
+    h->bpp = static_cast<int>(v.U16(28));
+    h->compression = v.U32(30);
+    used = v.U32(46);
+    if (h->compression == kBitFields || h->compression == kAlphaBitFields) {
+      size_t at = kFileHeader + 40;
+      if (infoSize == 40) paletteAt += h->compression == kBitFields ? 12 : 16;
+      if (!v.Has(at, 12)) return false;
+      for (int i = 0; i < 3; ++i) masks[i] = v.U32(at + 4 * i);
+    }
+  } else {
+    return false;
+  }
+  if (planes != 1 || width <= 0 || height == 0) return false;
+  h->topDown = height < 0;
+  if (height < 0) height = -height;
+  if (width > kMaxSurfaceSide || height > kMaxSurfaceSide || width * height > kMaxSurfacePixels)
+    return false;
+  h->width = static_cast<int>(width);
+  h->height = static_cast<int>(height);
+  if (!ValidDepth(*h)) return false;
+  if (h->compression == kRgb && h->bpp == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x1F;
+  if (h->compression == kRgb && h->bpp == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+  for (int i = 0; i < 3; ++i) h->fields[i] = MakeField(masks[i]);
+  if (!ReadPalette(v, paletteAt, used, entryBytes, h)) return false;
+  if (offBits >= v.size) return false;
+  h->dataOffset = offBits;
+  h->dataSize = v.size - offBits;
+  if (h->compression == kRle8 || h->compression == kRle4) {
+    const uint32_t imageSize = v.U32(34);
+    if (imageSize != 0 && imageSize < h->dataSize) h->dataSize = imageSize;
+  }
+  return true;
+}
+
+uint32_t PaletteColor(const Header& h, uint32_t index) {
+  return static_cast<int>(index) < h.paletteCount ? h.palette[index] : 0;
+}
+
+uint32_t PackedColor(const Header& h, const uint8_t* p) {
+  switch (h.bpp) {
+    case 24: return static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+    case 16: {
+      uint32_t w = p[0] | p[1] << 8;
+      return h.fields[0].To8(w) << 16 | h.fields[1].To8(w) << 8 | h.fields[2].To8(w);
+    }
+    default: {
+      uint32_t w = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+      return h.fields[0].To8(w) << 16 | h.fields[1].To8(w) << 8 | h.fields[2].To8(w);
+    }
+  }
+}
+
+void DecodeRow(const Header& h, const uint8_t* row, uint32_t* out) {
+  for (int x = 0; x < h.width; ++x) {
+    switch (h.bpp) {
+      case 1: out[x] = PaletteColor(h, (row[x >> 3] >> (7 - (x & 7))) & 1); break;
+      case 4: out[x] = PaletteColor(h, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
+      case 8: out[x] = PaletteColor(h, row[x]); break;
+      default: out[x] = PackedColor(h, row + static_cast<size_t>(x) * (h.bpp / 8)); break;
+    }
+  }
+}
+
+bool DecodePlain(const View& v, const Header& h, Bitmap* out) {
+  const uint64_t rowBytes = (static_cast<uint64_t>(h.width) * h.bpp + 31) / 32 * 4;
+  if (rowBytes * h.height > h.dataSize) return false;  // truncated
+  for (int r = 0; r < h.height; ++r) {
+    const int y = h.topDown ? r : h.height - 1 - r;
+    DecodeRow(h, v.data + h.dataOffset + r * rowBytes, out->pixels.data() + static_cast<size_t>(y) * h.width);
+  }
+  return true;
+}
+
+// Run-length streams: pixels the stream skips stay black. The stream must reach its end
+// marker (or fill every row) before the data ends.
+bool DecodeRle(const View& v, const Header& h, Bitmap* out) {
+  const uint8_t* p = v.data + h.dataOffset;
+  const size_t n = h.dataSize;
+  const bool four = h.compression == kRle4;
+  size_t i = 0;
+  int64_t x = 0, y = 0;
+  auto put = [&](uint32_t index) {
+    if (x < h.width && y < h.height)
+      out->pixels[static_cast<size_t>(h.height - 1 - y) * h.width + x] = PaletteColor(h, index);
+    ++x;
+  };
+  while (y < h.height) {
+    if (i + 2 > n) return false;
+    const uint32_t count = p[i], value = p[i + 1];
+    i += 2;
+    if (count > 0) {
+      for (uint32_t k = 0; k < count; ++k) put(four ? (k & 1 ? value & 15 : value >> 4) : value);
+      continue;
+    }
+    if (value == 0) {
+      x = 0;
+      ++y;
+    } else if (value == 1) {
+      return true;
+    } else if (value == 2) {
+      if (i + 2 > n) return false;
+      x += p[i];
+      y += p[i + 1];
+      i += 2;
+    } else {
+      const size_t bytes = four ? (value + 1) / 2 : value;
+      if (i + bytes > n) return false;
+      for (uint32_t k = 0; k < value; ++k) put(four ? (p[i + k / 2] >> (k & 1 ? 0 : 4)) & 15 : p[i + k]);
+      i += bytes + (bytes & 1);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out) {
+  if (data == nullptr || out == nullptr) return false;
+  const View v{data, size};
+  std::unique_ptr<Header> h(new Header);
+  if (!ParseHeader(v, h.get())) return false;
+  Bitmap image;
+  try {
+    image.pixels.assign(static_cast<size_t>(h->width) * h->height, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  image.width = h->width;
+  image.height = h->height;
+  const bool rle = h->compression == kRle8 || h->compression == kRle4;
+  if (!(rle ? DecodeRle(v, *h, &image) : DecodePlain(v, *h, &image))) return false;
+  *out = std::move(image);
+  return true;
+}
+
+bool LoadBmpFile(const char* path, Bitmap* out) {
+  if (path == nullptr) return false;
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  std::vector<uint8_t> bytes;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size > 0 && size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    try {
+      bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  ok = ok && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  std::fclose(f);
+  return ok && DecodeBmp(bytes.data(), bytes.size(), out);
+}
+
+}  // namespace vuDraw

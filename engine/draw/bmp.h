@@ -1,0 +1,23 @@
+// Reading BMP images: what common editors write (1, 4 and 8-bit palettes, 16, 24 and 32-bit
+// with or without bit fields, bottom-up and top-down, RLE4 and RLE8). A malformed, truncated
+// or oversized file is refused, never read past its end.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vuDraw {
+
+// A decoded image: rows from the top, each pixel 0x00RRGGBB (the byte order of a COLORREF
+// reversed, as the device context hands colours to a surface).
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out);
+// Reads and decodes a file; false when it cannot be opened or is not a usable BMP.
+bool LoadBmpFile(const char* path, Bitmap* out);
+
+}  // namespace vuDraw

@@ -1,0 +1,114 @@
+// Rectangle copies, scaled copies and fills on surfaces. Rectangles are checked once, then
+// the rows are walked with the kernels of blit_rows.cpp; scratch space is kept between calls
+// so a frame allocates nothing once it has run once.
+#include "draw/device.h"
+
+#include <vector>
+
+#include "draw/blit_rows.h"
+
+namespace vuDraw {
+namespace {
+
+bool Inside(const Surface& s, const Rect& r) {
+  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= s.width &&
+         r.bottom <= s.height;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::vector<uint16_t>& Scratch() {
+  static std::vector<uint16_t> pixels;
+  return pixels;
+}
+
+std::vector<int>& Columns() {
+  static std::vector<int> columns;
+  return columns;
+}
+
+int CheckSurfaces(const Surface* dst, const Surface* src) {
+  if (dst == nullptr || src == nullptr || dst->pixels.empty() || src->pixels.empty())
+    return kDdErrInvalidObject;
+  if (dst->lost || src->lost) return kDdErrSurfaceLost;
+  return kDdOk;
+}
+
+void CopyRows(Surface* dst, int x, int y, const uint16_t* src, int srcPitch, int w, int h,
+              bool keyed, uint16_t key) {
+  for (int row = 0; row < h; ++row) {
+    uint16_t* d = dst->Row(y + row) + x;
+    const uint16_t* s = src + static_cast<size_t>(row) * srcPitch;
+    if (keyed)
+      CopyRowKeyed(d, s, w, key);
+    else
+      CopyRowOpaque(d, s, w);
+  }
+}
+
+}  // namespace
+
+int BltFast(Surface* dst, int x, int y, Surface* src, const Rect& r, bool keyed) {
+  int status = CheckSurfaces(dst, src);
+  if (status != kDdOk) return status;
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  const Rect to{x, y, x + w, y + h};
+  if (!Inside(*src, r) || !Inside(*dst, to)) return kDdErrInvalidRect;
+  keyed = keyed && src->hasColorKey;
+  const uint16_t* from = src->Row(r.top) + r.left;
+  int pitch = src->pitch;
+  // A copy within one surface reads the source as it was before the copy began.
+  if (dst == src && Overlap(r, to)) {
+    std::vector<uint16_t>& scratch = Scratch();
+    if (scratch.size() < static_cast<size_t>(w) * h) scratch.resize(static_cast<size_t>(w) * h);
+    for (int row = 0; row < h; ++row) CopyRowOpaque(scratch.data() + row * w, from + row * pitch, w);
+    from = scratch.data();
+    pitch = w;
+  }
+  CopyRows(dst, x, y, from, pitch, w, h, keyed, src->colorKey);
+  return kDdOk;
+}
+
+void ScaleIndices(int* out, int count, int start, int span) {
+  for (int i = 0; i < count; ++i)
+    out[i] = start + static_cast<int>(static_cast<int64_t>(i) * span / count);
+}
+
+int BltStretch(Surface* dst, const Rect& d, Surface* src, const Rect& s, bool keyed) {
+  int status = CheckSurfaces(dst, src);
+  if (status != kDdOk) return status;
+  if (!Inside(*src, s) || !Inside(*dst, d)) return kDdErrInvalidRect;
+  keyed = keyed && src->hasColorKey;
+  const int dw = d.right - d.left;
+  const int dh = d.bottom - d.top;
+  const int sh = s.bottom - s.top;
+  std::vector<int>& columns = Columns();
+  if (columns.size() < static_cast<size_t>(dw)) columns.resize(dw);
+  ScaleIndices(columns.data(), dw, s.left, s.right - s.left);
+  // Scaling within one surface reads from a copy of the source rectangle.
+  const Surface* from = src;
+  Surface copy;
+  if (dst == src && Overlap(d, s)) {
+    copy = *src;
+    from = &copy;
+  }
+  for (int row = 0; row < dh; ++row) {
+    const int sy = s.top + static_cast<int>(static_cast<int64_t>(row) * sh / dh);
+    GatherRow(dst->Row(d.top + row) + d.left, from->Row(sy), columns.data(), dw, keyed,
+              src->colorKey);
+  }
+  return kDdOk;
+}
+
+int BltColorFill(Surface* dst, const Rect& r, uint16_t value) {
+  if (dst == nullptr || dst->pixels.empty()) return kDdErrInvalidObject;
+  if (dst->lost) return kDdErrSurfaceLost;
+  if (!Inside(*dst, r)) return kDdErrInvalidRect;
+  for (int y = r.top; y < r.bottom; ++y) FillRow(dst->Row(y) + r.left, r.right - r.left, value);
+  return kDdOk;
+}
+
+}  // namespace vuDraw

@@ -1,0 +1,69 @@
+// The draw-object table: every image the engine can draw, addressed by handle (0..1023), and
+// its loaders (bitmap file beside the executable, then the embedded resource), colour keys and
+// the recovery of lost surfaces. Handles outside the table are ignored by every operation.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "draw/bmp.h"
+#include "draw/surface.h"
+
+namespace vuDraw {
+
+inline constexpr int kDrawObjectCount = 1024;
+inline constexpr int kFirstLoadedObject = 4;  // 0..3 are the screen set-up's own sprites
+inline constexpr int kMaxObjectName = 30;
+
+struct DrawObject {
+  std::unique_ptr<Surface> surface;
+  char name[32] = {};  // empty: the entry is free; "*": a blank object
+  int fromPack = 0;
+  int memoryKind = 2;
+  int colorKey = 0;  // COLORREF, or -1 for the image's own top-left pixel
+  uint16_t width = 0;
+  uint16_t height = 0;
+};
+
+struct ObjectState {
+  // On the heap, so resetting the whole draw state stays cheap.
+  std::unique_ptr<DrawObject[]> drawObjects = std::make_unique<DrawObject[]>(kDrawObjectCount);
+  int defaultColorKey = 0;
+  int keyFromTopLeft = 0;
+};
+
+int LoadObject(const char* name, int kind);
+int CreateObject(int width, int height, int kind);
+int SwapObject(const char* name, int handle, int kind);
+void ReleaseObject(int handle);
+void SetDefaultColorKey(int colorRef);
+void UseTopLeftColorKey();
+int SetObjectColorKey(int handle, int colorRef);
+int SetObjectColorKeyTopLeft(int handle);
+int CopyColorKey(int destination, int source);
+void RestoreSurfaces();
+
+// ---- shared with the screen set-up, the blits and the image packs ----------------------------
+
+// The entry of a handle, or nullptr outside 0..1023; the surface of a handle, or nullptr.
+DrawObject* ObjectAt(int handle);
+Surface* ObjectSurface(int handle);
+// A surface in the display's format for a memory kind (2: the device's choice, else system
+// memory).
+std::unique_ptr<Surface> CreateObjectSurface(int width, int height, int kind);
+// The entry as a free one: no surface, empty name, fromPack 0, memoryKind 2, key 0, size 0.
+void ResetObjectEntry(DrawObject* entry);
+
+// The pixel value that stands for a COLORREF in the surface's format; -1 gives the surface's
+// top-left pixel. 0xFFFFFFFF when the surface cannot be locked.
+uint32_t ColorToPixel(Surface* surface, int colorRef);
+int ApplyColorKey(Surface* surface, int colorRef);
+int CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int sx, int sy, int sw, int sh);
+std::unique_ptr<Surface> LoadBitmapSurface(const char* path, uint16_t* width, uint16_t* height,
+                                           int kind);
+
+// Images that came from an image pack are reloaded through the pack reader, which installs
+// itself here; without one such entries stay restored but blank.
+using PackReloader = int (*)(const char* name, int handle, int kind);
+void SetPackReloader(PackReloader reloader);
+
+}  // namespace vuDraw
