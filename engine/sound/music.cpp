@@ -1,22 +1,176 @@
-// Placeholder music until the sequencer is written: nothing opens, nothing plays.
+// MIDI music: a small interpreter of the sequencer commands the engine sends, and the
+// operations that send them. Results are never examined: a missing file leaves the game
+// running without music. Relies on the platform's sequencer (platform/midi.h).
 #include "sound/music.h"
 
+#include <strings.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/midi.h"
 #include "sound/sound.h"
+#include "system/system.h"
 
 namespace vuSound {
+namespace {
 
-void InitMusic() {
-  state.musicOpen = 0;
-  state.musicLoop = 0;
+// The music's level in the mix: the synthesiser's full arrangement peaks near half scale, so
+// this keeps it under the sound effects with room before the mixer saturates.
+constexpr float kMusicLevel = 0.7f;
+
+constexpr int kMaxWords = 8;
+
+struct Words {
+  std::string_view word[kMaxWords];
+  int count = 0;
+  bool Is(int i, const char* text) const {
+    return i < count && word[i].size() == std::char_traits<char>::length(text) &&
+           strncasecmp(word[i].data(), text, word[i].size()) == 0;
+  }
+};
+
+// Splits a command into words; a word in quotation marks may hold spaces. False when a quote
+// is not closed or there are more words than any command has.
+bool Split(const char* command, Words* out) {
+  const char* p = command;
+  while (true) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '\0') return true;
+    if (out->count == kMaxWords) return false;
+    const char* start = p;
+    if (*p == '"') {
+      start = ++p;
+      while (*p != '\0' && *p != '"') ++p;
+      if (*p != '"') return false;
+      out->word[out->count++] = std::string_view(start, static_cast<size_t>(p - start));
+      ++p;
+      continue;
+    }
+    while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+    out->word[out->count++] = std::string_view(start, static_cast<size_t>(p - start));
+  }
 }
 
-int SendMusicCommand(const char*, char* reply, int replySize) {
-  if (reply && replySize > 0) reply[0] = '\0';
+void Answer(char* reply, int replySize, const char* text) {
+  if (reply == nullptr || replySize <= 0) return;
+  std::snprintf(reply, static_cast<size_t>(replySize), "%s", text);
+}
+
+// open "PATH" type sequencer alias midi (the two keyword pairs in either order).
+int Open(const Words& w) {
+  if (w.count != 6) return kMusicUnknownCommand;
+  bool typeFirst = w.Is(2, "type") && w.Is(4, "alias");
+  bool aliasFirst = w.Is(2, "alias") && w.Is(4, "type");
+  if (!typeFirst && !aliasFirst) return kMusicUnknownCommand;
+  int type = typeFirst ? 3 : 5;
+  int alias = typeFirst ? 5 : 3;
+  if (!w.Is(alias, "midi")) return kMusicUnknownDevice;
+  if (!w.Is(type, "sequencer")) return kMusicNotSupported;
+  if (vuPlatform::MidiIsOpen()) return kMusicAliasInUse;
+  std::string path(w.word[1]);
+  return vuPlatform::MidiOpen(path.c_str()) ? kMusicOk : kMusicOpenFailed;
+}
+
+// The commands on an open alias: seek, play, stop, close, status.
+int OnAlias(const Words& w, char* reply, int replySize) {
+  bool isOpen = vuPlatform::MidiIsOpen();
+  bool done = false;
+  if (w.Is(0, "seek") && w.count == 4 && w.Is(2, "to") && w.Is(3, "start")) {
+    done = vuPlatform::MidiSeekStart();
+  } else if (w.Is(0, "play") && (w.count == 2 || (w.count == 3 && w.Is(2, "notify")))) {
+    done = vuPlatform::MidiPlay(w.count == 3);
+  } else if (w.Is(0, "stop") && w.count == 2) {
+    done = vuPlatform::MidiStop();
+  } else if (w.Is(0, "close") && w.count == 2) {
+    done = isOpen;
+    vuPlatform::MidiClose();
+  } else if (w.Is(0, "status") && w.count == 3 && w.Is(2, "mode")) {
+    done = isOpen;
+    if (done) Answer(reply, replySize, vuPlatform::MidiIsPlaying() ? "playing" : "stopped");
+  } else {
+    return kMusicUnknownCommand;
+  }
+  return done ? kMusicOk : kMusicUnknownDevice;
+}
+
+int Send(const char* command) { return SendMusicCommand(command, nullptr, 0); }
+
+}  // namespace
+
+int SendMusicCommand(const char* command, char* reply, int replySize) {
+  Answer(reply, replySize, "");
+  Words w;
+  if (command == nullptr || !Split(command, &w) || w.count < 2) return kMusicUnknownCommand;
+  if (w.Is(0, "open")) return Open(w);
+  bool verb = w.Is(0, "seek") || w.Is(0, "play") || w.Is(0, "stop") || w.Is(0, "close") ||
+              w.Is(0, "status");
+  if (!verb) return kMusicUnknownCommand;
+  if (!w.Is(1, "midi")) return kMusicUnknownDevice;
+  return OnAlias(w, reply, replySize);
+}
+
+int InitMusic() {
+  state.musicOpen = 0;
+  state.musicLoop = 1;
+  vuPlatform::MidiSetLoop(true);
   return 1;
 }
 
-void OnMusicNotify() {}
+void PlayMusic(const char* file, int loop) {
+  char open[256];
+  int length = std::snprintf(open, sizeof open, "open \"%s%s\" type sequencer alias midi",
+                             vuSystem::GetDirectory(0), file ? file : "");
+  if (state.musicOpen) {
+    Send("stop midi");
+    Send("close midi");
+    state.musicOpen = 0;
+  }
+  // The sequencer goes on from the start at the very end of a looping piece; tell it before
+  // the piece plays, so that even a short piece loops without a gap.
+  vuPlatform::MidiSetLoop(loop == 1);
+  if (length < 0 || length >= static_cast<int>(sizeof open)) {
+    // A path that does not fit would open the wrong file: no open at all, as for a missing file.
+    std::fprintf(stderr, "vu: no music from '%s%s': the path is too long\n",
+                 vuSystem::GetDirectory(0), file ? file : "");
+  } else {
+    Send(open);
+  }
+  Send("seek midi to start");
+  Send("play midi notify");
+  state.musicOpen = 1;
+  state.musicLoop = loop;
+}
 
-void MixMusic(int32_t*, int, int, int) {}
+void StopMusic() {
+  if (!state.musicOpen) return;
+  Send("stop midi");
+  Send("close midi");
+  state.musicOpen = 0;
+}
+
+void EndMusicLoop() {
+  state.musicLoop = 0;
+  vuPlatform::MidiSetLoop(false);
+}
+
+void CloseMusic() {
+  Send("stop midi");
+  Send("close midi");
+}
+
+void OnMusicNotify() {
+  if (state.musicLoop != 1) {
+    StopMusic();
+    return;
+  }
+  Send("seek midi to start");
+  Send("play midi notify");
+}
+
+void MixMusic(int32_t* accumulator, int frames, int channels, int rate) {
+  vuPlatform::MidiRender(accumulator, frames, channels, rate, kMusicLevel);
+}
 
 }  // namespace vuSound

@@ -1,23 +1,41 @@
-// MIDI music: the sequencer's command interface, looping pieces and the end-of-piece
-// notification, and the music's share of the mix.
+// MIDI music: the sequencer's command strings, looping pieces and the end-of-piece notification,
+// and the music's share of the mix. The sequencer itself is a platform service (platform/midi.h).
 #pragma once
 #include <cstdint>
 
 namespace vuSound {
 
 struct MusicState {
-  int musicOpen = 0;  // a piece of music is open
-  int musicLoop = 0;  // restart the piece when it ends
+  int musicOpen = 0;  // the device alias "midi" was opened by PlayMusic and not closed since
+  int musicLoop = 1;  // at its end the piece restarts (1) or is stopped and closed (0)
 };
 
-void InitMusic();
-// The sequencer's command-string interface; writes its answer into reply (may be nullptr).
-// Returns 0 on success, an error code otherwise.
+// Results of SendMusicCommand. The engine never examines them.
+enum MusicResult {
+  kMusicOk = 0,
+  kMusicUnknownCommand = 1,  // not one of the commands below, or a word out of place
+  kMusicUnknownDevice = 2,   // an alias other than "midi", or "midi" while it is not open
+  kMusicAliasInUse = 3,      // open while "midi" is open already
+  kMusicOpenFailed = 4,      // the file is missing, unreadable or not a MIDI file
+  kMusicNotSupported = 5,    // open of a type other than sequencer
+};
+
+int InitMusic();
+void PlayMusic(const char* file, int loop);
+void StopMusic();
+void EndMusicLoop();
+void CloseMusic();
+void OnMusicNotify();  // the end-of-piece handler, called by the window procedure
+
+// The sequencer's command-string interface. It understands exactly what the engine sends:
+//   open "PATH" type sequencer alias midi     seek midi to start     play midi [notify]
+//   stop midi     close midi     status midi mode (answers "playing" or "stopped")
+// Words are separated by spaces and compared without regard to case. The answer, when there is
+// one, is written into reply (cut to replySize, always terminated); otherwise reply is emptied.
 int SendMusicCommand(const char* command, char* reply, int replySize);
-void OnMusicNotify();
 
 // Called by the mixer, on its own thread, to add the music of the next frames into its 32-bit
-// accumulator (interleaved, the output's channel count and rate).
+// accumulator (interleaved, the output's channel count and rate, 16-bit sample scale).
 void MixMusic(int32_t* accumulator, int frames, int channels, int rate);
 
 }  // namespace vuSound

@@ -1,0 +1,350 @@
+// The sequencer: sends a piece's events to the synthesiser at their sample, renders between
+// them, and handles the end of the piece (notification, seamless continuation of a loop).
+// Commands come from the main thread, rendering from the mixer's; one lock covers both.
+#include "platform/midi.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/midi_file.h"
+#include "platform/midi_synth.h"
+#include "platform/platform.h"
+
+namespace vuPlatform {
+namespace {
+
+constexpr int kBlock = 512;  // frames rendered per synthesiser call at most
+constexpr int kChannels = 16;
+
+// What the next render must do to the synthesiser before it goes on, strongest last.
+enum Pending { kNothing, kRelease, kRestart, kReset };
+
+struct Player {
+  std::mutex lock;
+  std::unique_ptr<MidiPiece> piece;  // the open piece, or none
+  bool playing = false;
+  bool notify = false;      // a notification is owed at the end
+  bool continuing = false;  // ended, and already going on from the start (see MidiSetLoop)
+  bool loop = false;
+  int64_t position = 0;  // frames into the current pass, at `rate`
+  size_t next = 0;       // the next event to send
+  int rate = 44100;
+  Pending pending = kNothing;
+  std::set<std::string> reported;
+  float left[kBlock] = {};
+  float right[kBlock] = {};
+};
+Player& player = *new Player;  // never destroyed: the mixer may render while the program exits
+
+int64_t FrameAt(int64_t microseconds, int rate) { return (microseconds * rate + 500000) / 1000000; }
+
+void Request(Pending what) { player.pending = std::max(player.pending, what); }
+
+// Tells a notification still owed that it will not come as a success.
+void Abandon(uintptr_t code) {
+  if (player.notify) PostMessage(kMsgMciNotify, code);
+  player.notify = false;
+}
+
+void ReportOnce(const std::string& path, const std::string& reason) {
+  if (!player.reported.insert(path).second) return;
+  std::fprintf(stderr, "vu: no music from '%s': %s\n", path.c_str(), reason.c_str());
+}
+
+bool ReadWholeFile(const char* path, std::string* bytes, std::string* reason) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  char chunk[65536];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    bytes->append(chunk, got);
+    if (bytes->size() > kMidiMaxFileBytes) break;  // the parser refuses it by its size
+  }
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) *reason = "the file cannot be read";
+  return !failed;
+}
+
+// ---- synthesiser side (render thread, lock held) ----------------------------------------------
+
+// Lets every note go, sustained ones too; their release tails still sound.
+void ReleaseNotes(fluid_synth_t* synth) {
+  for (int channel = 0; channel < kChannels; ++channel) fluid_synth_cc(synth, channel, 64, 0);
+  fluid_synth_all_notes_off(synth, -1);
+}
+
+void ApplyPending(fluid_synth_t* synth) {
+  switch (player.pending) {
+    case kReset:
+      fluid_synth_system_reset(synth);
+      break;
+    case kRestart:
+      // A new pass starts from the piece's own settings: controllers back to their defaults.
+      ReleaseNotes(synth);
+      for (int channel = 0; channel < kChannels; ++channel) fluid_synth_cc(synth, channel, 121, 0);
+      break;
+    case kRelease:
+      ReleaseNotes(synth);
+      break;
+    case kNothing:
+      break;
+  }
+  player.pending = kNothing;
+}
+
+void Send(fluid_synth_t* synth, const MidiPiece& piece, const MidiEvent& e) {
+  int channel = e.status & 0x0F;
+  switch (e.status & 0xF0) {
+    case 0x80:
+      fluid_synth_noteoff(synth, channel, e.data1);
+      break;
+    case 0x90:
+      fluid_synth_noteon(synth, channel, e.data1, e.data2);
+      break;
+    case 0xA0:
+      fluid_synth_key_pressure(synth, channel, e.data1, e.data2);
+      break;
+    case 0xB0:
+      fluid_synth_cc(synth, channel, e.data1, e.data2);
+      break;
+    case 0xC0:
+      fluid_synth_program_change(synth, channel, e.data1);
+      break;
+    case 0xD0:
+      fluid_synth_channel_pressure(synth, channel, e.data1);
+      break;
+    case 0xE0:
+      fluid_synth_pitch_bend(synth, channel, e.data1 | (e.data2 << 7));
+      break;
+    case 0xF0: {
+      const char* bytes = reinterpret_cast<const char*>(piece.sysex.data()) + e.sysexOffset;
+      fluid_synth_sysex(synth, bytes, static_cast<int>(e.sysexLength), nullptr, nullptr, nullptr,
+                        0);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Sends every event due at the current frame; returns the frames until the next thing happens
+// (an event or the end), 0 when the end has been reached.
+int64_t SendDue(fluid_synth_t* synth) {
+  const MidiPiece& piece = *player.piece;
+  while (player.next < piece.events.size()) {
+    const MidiEvent& e = piece.events[player.next];
+    int64_t at = FrameAt(e.time, player.rate);
+    if (at > player.position) return at - player.position;
+    Send(synth, piece, e);
+    ++player.next;
+  }
+  return std::max<int64_t>(FrameAt(piece.length, player.rate) - player.position, 0);
+}
+
+// The last event has been reached. Returns whether the piece goes on within this render.
+bool ReachEnd(fluid_synth_t* synth, bool endedBefore) {
+  ReleaseNotes(synth);
+  bool owed = player.notify;
+  Abandon(kMciNotifySuccessful);
+  if (player.loop && (owed || player.continuing) && !endedBefore) {
+    // Go on from the start now; the handler of the notification will adopt this pass.
+    player.continuing = true;
+    player.position = 0;
+    player.next = 0;
+    Request(kRestart);
+    ApplyPending(synth);
+    return true;
+  }
+  // A piece shorter than one render waits for the next one before it starts again.
+  if (player.continuing) return false;
+  player.playing = false;
+  return false;
+}
+
+void Mix(int32_t* out, int frames, int channels, float level) {
+  const float scale = level * 32767.0f;
+  const float* l = player.left;
+  const float* r = player.right;
+  if (channels == 1) {
+    for (int i = 0; i < frames; ++i)
+      out[i] += static_cast<int32_t>(std::lrintf((l[i] + r[i]) * 0.5f * scale));
+    return;
+  }
+  for (int i = 0; i < frames; ++i, out += channels) {
+    out[0] += static_cast<int32_t>(std::lrintf(l[i] * scale));
+    out[1] += static_cast<int32_t>(std::lrintf(r[i] * scale));
+  }
+}
+
+void ChangeRate(int rate) {
+  if (rate == player.rate) return;
+  player.position = player.position * rate / player.rate;
+  player.rate = rate;
+}
+
+}  // namespace
+
+// ---- commands (main thread)
+// ----------------------------------------------------------------------
+
+bool MidiOpen(const char* path) {
+  std::string bytes;
+  std::string reason;
+  auto piece = std::make_unique<MidiPiece>();
+  bool ok = ReadWholeFile(path, &bytes, &reason) &&
+            ParseMidiFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), piece.get(),
+                          &reason);
+  std::unique_ptr<MidiPiece> old;
+  std::lock_guard<std::mutex> guard(player.lock);
+  if (!ok) {
+    ReportOnce(path, reason);
+    return false;
+  }
+  Abandon(kMciNotifyAborted);
+  old = std::move(player.piece);
+  player.piece = std::move(piece);
+  player.playing = false;
+  player.continuing = false;
+  player.position = 0;
+  player.next = 0;
+  Request(kReset);
+  StartSynth(player.rate);
+  return true;
+}
+
+void MidiClose() {
+  std::unique_ptr<MidiPiece> old;
+  std::lock_guard<std::mutex> guard(player.lock);
+  if (!player.piece) return;
+  Abandon(kMciNotifyAborted);
+  old = std::move(player.piece);
+  player.playing = false;
+  player.continuing = false;
+  Request(kRelease);
+}
+
+bool MidiIsOpen() {
+  std::lock_guard<std::mutex> guard(player.lock);
+  return player.piece != nullptr;
+}
+
+bool MidiSeekStart() {
+  std::lock_guard<std::mutex> guard(player.lock);
+  if (!player.piece) return false;
+  if (player.continuing) return true;  // the continuation started at the start already
+  Abandon(kMciNotifyAborted);
+  if (player.playing || player.position > 0) Request(kRestart);
+  player.playing = false;
+  player.position = 0;
+  player.next = 0;
+  return true;
+}
+
+bool MidiPlay(bool notify) {
+  std::lock_guard<std::mutex> guard(player.lock);
+  if (!player.piece) return false;
+  if (player.continuing) {
+    player.continuing = false;  // adopt the pass that is already sounding
+  } else {
+    Abandon(kMciNotifySuperseded);
+  }
+  player.playing = true;
+  player.notify = notify;
+  return true;
+}
+
+bool MidiStop() {
+  std::lock_guard<std::mutex> guard(player.lock);
+  if (!player.piece) return false;
+  Abandon(kMciNotifyAborted);
+  if (player.playing) Request(kRelease);
+  player.playing = false;
+  player.continuing = false;
+  return true;
+}
+
+bool MidiIsPlaying() {
+  std::lock_guard<std::mutex> guard(player.lock);
+  return player.piece && player.playing && !player.continuing;
+}
+
+void MidiSetLoop(bool loop) {
+  std::lock_guard<std::mutex> guard(player.lock);
+  player.loop = loop;
+  if (loop || !player.continuing) return;
+  // Without the loop the piece stopped at its end: the pass begun early must not be heard.
+  player.continuing = false;
+  player.playing = false;
+  player.position = FrameAt(player.piece->length, player.rate);
+  player.next = player.piece->events.size();
+  Request(kRelease);
+}
+
+int64_t MidiPosition() {
+  std::lock_guard<std::mutex> guard(player.lock);
+  return player.position * 1000000 / player.rate;
+}
+
+void MidiReset() {
+  std::unique_ptr<MidiPiece> old;
+  std::lock_guard<std::mutex> guard(player.lock);
+  old = std::move(player.piece);
+  player.playing = false;
+  player.notify = false;
+  player.continuing = false;
+  player.loop = false;
+  player.position = 0;
+  player.next = 0;
+  player.pending = kReset;
+  player.reported.clear();
+}
+
+// ---- rendering (mixer thread)
+// ----------------------------------------------------------------------
+
+void MidiRender(int32_t* accumulator, int frames, int channels, int rate, float level) {
+  // FluidSynth's range of rates; outside it the music stays silent.
+  if (accumulator == nullptr || frames <= 0 || channels <= 0 || rate < 8000 || rate > 96000) return;
+  std::lock_guard<std::mutex> guard(player.lock);
+  bool advancing = player.piece && player.playing;
+  fluid_synth_t* synth = ReadySynth(advancing && IsHeadless(), rate);
+  if (synth == nullptr) return;
+  ChangeRate(rate);
+  ApplyPending(synth);
+  bool ended = false;
+  while (frames > 0) {
+    int64_t span = kBlock;
+    if (advancing) {
+      int64_t until = SendDue(synth);
+      if (until == 0) {
+        advancing = ReachEnd(synth, ended);
+        ended = true;
+        continue;
+      }
+      span = std::min(span, until);
+    } else if (fluid_synth_get_active_voice_count(synth) == 0) {
+      return;  // nothing sounds: the accumulator keeps its silence
+    }
+    int n = static_cast<int>(std::min<int64_t>(span, frames));
+    fluid_synth_write_float(synth, n, player.left, 0, 1, player.right, 0, 1);
+    Mix(accumulator, n, channels, level);
+    accumulator += static_cast<ptrdiff_t>(n) * channels;
+    frames -= n;
+    if (advancing) player.position += n;
+  }
+}
+
+}  // namespace vuPlatform

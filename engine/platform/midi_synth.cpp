@@ -1,0 +1,192 @@
+// The FluidSynth synthesiser and its soundfont: the search for a General MIDI font, loading on
+// a background thread, and the one line on standard error when there is no font to be had.
+#include "platform/midi_synth.h"
+
+#include <dirent.h>
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace vuPlatform {
+namespace {
+
+// The synthesiser's own level. FluidSynth's 0.2 leaves a full GM arrangement well below
+// clipping; the engine scales the music further when it mixes.
+constexpr double kSynthGain = 0.2;
+
+struct Loader {
+  enum Phase { kIdle, kLoading, kReady, kFailed };
+  std::mutex lock;
+  std::condition_variable ended;
+  Phase phase = kIdle;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  int rate = 0;  // the synthesiser's sample rate
+  bool reverb = false;
+  bool chorus = false;
+};
+// Never destroyed: the audio thread may still render while the program exits, and a loading
+// thread may still be reading the font.
+Loader& loader = *new Loader;
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st = {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The fonts of one folder whose names end with the extension, in name order.
+std::vector<std::string> FontsIn(const std::string& folder, const char* extension) {
+  std::vector<std::string> found;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return found;
+  size_t extLength = std::char_traits<char>::length(extension);
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() > extLength && name.compare(name.size() - extLength, extLength, extension) == 0)
+      found.push_back(folder + "/" + name);
+  }
+  closedir(dir);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// FluidSynth speaks to standard error on its own; the sequencer reports its failures itself.
+void QuietFluidSynth() {
+  fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+}
+
+void ApplyEffects(fluid_synth_t* synth, bool reverb, bool chorus) {
+  fluid_synth_reverb_on(synth, -1, reverb ? 1 : 0);
+  fluid_synth_chorus_on(synth, -1, chorus ? 1 : 0);
+}
+
+void Load(int sampleRate) {
+  const char* wanted = std::getenv("VU_SOUNDFONT");
+  if (wanted != nullptr && wanted[0] != '\0' && !IsRegularFile(wanted)) {
+    std::fprintf(stderr, "vu: VU_SOUNDFONT names no soundfont file ('%s'); looking elsewhere\n",
+                 wanted);
+  }
+  std::string font = FindSoundFont();
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_synth_t* synth = nullptr;
+  if (settings != nullptr && !font.empty()) {
+    fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+    fluid_settings_setnum(settings, "synth.gain", kSynthGain);
+    fluid_settings_setint(settings, "synth.reverb.active", 0);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    synth = new_fluid_synth(settings);
+  }
+  bool loaded = synth != nullptr && fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED;
+  if (font.empty()) {
+    std::fprintf(stderr,
+                 "vu: no music: no General MIDI soundfont found (set VU_SOUNDFONT to a .sf2 file "
+                 "or install fluid-soundfont-gm)\n");
+  } else if (!loaded) {
+    std::fprintf(stderr, "vu: no music: the soundfont '%s' cannot be loaded\n", font.c_str());
+  }
+  if (!loaded) {
+    if (synth != nullptr) delete_fluid_synth(synth);
+    if (settings != nullptr) delete_fluid_settings(settings);
+    synth = nullptr;
+    settings = nullptr;
+  }
+  std::lock_guard<std::mutex> guard(loader.lock);
+  if (loaded) ApplyEffects(synth, loader.reverb, loader.chorus);
+  loader.settings = settings;
+  loader.synth = synth;
+  loader.rate = sampleRate;
+  loader.phase = loaded ? Loader::kReady : Loader::kFailed;
+  loader.ended.notify_all();
+}
+
+}  // namespace
+
+std::string ChooseSoundFont(const char* environment, const std::string& synthDefault,
+                            const std::vector<std::string>& folders) {
+  if (environment != nullptr && IsRegularFile(environment)) return environment;
+  if (IsRegularFile(synthDefault)) return synthDefault;
+  static const char* const kKnown[] = {"default-GM.sf2",        "FluidR3_GM.sf2",
+                                       "TimGM6mb.sf2",          "default-GM.sf3",
+                                       "MuseScore_General.sf3", "FluidR3Mono_GM.sf3"};
+  for (const std::string& folder : folders) {
+    for (const char* name : kKnown) {
+      if (IsRegularFile(folder + "/" + name)) return folder + "/" + name;
+    }
+  }
+  for (const std::string& folder : folders) {
+    for (const char* extension : {".sf2", ".sf3"}) {
+      for (const std::string& path : FontsIn(folder, extension)) {
+        if (IsRegularFile(path)) return path;
+      }
+    }
+  }
+  return std::string();
+}
+
+std::string FindSoundFont() {
+  QuietFluidSynth();
+  std::string synthDefault;
+  if (fluid_settings_t* settings = new_fluid_settings()) {
+    char* value = nullptr;
+    if (fluid_settings_dupstr(settings, "synth.default-soundfont", &value) == FLUID_OK && value) {
+      synthDefault = value;
+    }
+    fluid_free(value);
+    delete_fluid_settings(settings);
+  }
+  return ChooseSoundFont(std::getenv("VU_SOUNDFONT"), synthDefault,
+                         {"/usr/share/sounds/sf2", "/usr/share/sounds/sf3"});
+}
+
+void StartSynth(int sampleRate) {
+  std::lock_guard<std::mutex> guard(loader.lock);
+  if (loader.phase != Loader::kIdle) return;
+  loader.phase = Loader::kLoading;
+  QuietFluidSynth();
+  std::thread(Load, sampleRate > 0 ? sampleRate : 44100).detach();
+}
+
+fluid_synth_t* ReadySynth(bool wait, int sampleRate) {
+  std::unique_lock<std::mutex> guard(loader.lock);
+  if (wait) loader.ended.wait(guard, [] { return loader.phase != Loader::kLoading; });
+  if (loader.phase != Loader::kReady) return nullptr;
+  if (sampleRate != loader.rate) {
+    // The output format changed at run time (rare): retune the synthesiser rather than reload
+    // the font. The call is marked for removal in later FluidSynth versions, not yet gone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    fluid_synth_set_sample_rate(loader.synth, static_cast<float>(sampleRate));
+#pragma GCC diagnostic pop
+    loader.rate = sampleRate;
+  }
+  return loader.synth;
+}
+
+void SetSynthEffects(bool reverb, bool chorus) {
+  std::lock_guard<std::mutex> guard(loader.lock);
+  loader.reverb = reverb;
+  loader.chorus = chorus;
+  if (loader.phase == Loader::kReady) ApplyEffects(loader.synth, reverb, chorus);
+}
+
+void ReleaseSynth() {
+  std::unique_lock<std::mutex> guard(loader.lock);
+  loader.ended.wait(guard, [] { return loader.phase != Loader::kLoading; });
+  if (loader.synth != nullptr) delete_fluid_synth(loader.synth);
+  if (loader.settings != nullptr) delete_fluid_settings(loader.settings);
+  loader.synth = nullptr;
+  loader.settings = nullptr;
+  loader.phase = Loader::kIdle;
+}
+
+}  // namespace vuPlatform

@@ -1,0 +1,31 @@
+// The General MIDI synthesiser behind the sequencer: one FluidSynth instance with a soundfont,
+// loaded on a thread of its own the first time music is wanted, because a full GM font takes
+// about a second to read. No audio driver: the engine's mixer pulls the samples.
+#pragma once
+#include <string>
+#include <vector>
+
+typedef struct _fluid_synth_t fluid_synth_t;
+
+namespace vuPlatform {
+
+// Where a soundfont is looked for, in order: the VU_SOUNDFONT variable, FluidSynth's own default
+// soundfont setting, then the known General MIDI fonts and any other font in the folders. The
+// first regular file found wins; empty when there is none.
+std::string ChooseSoundFont(const char* environment, const std::string& synthDefault,
+                            const std::vector<std::string>& folders);
+std::string FindSoundFont();  // the same with this machine's variable, setting and folders
+
+// Starts loading the synthesiser if that has not been started yet; returns at once.
+void StartSynth(int sampleRate);
+// The synthesiser once it is ready, running at the given rate; nullptr while it loads or when
+// it cannot be made (then one line on standard error has said why). With wait, blocks until
+// loading has ended.
+fluid_synth_t* ReadySynth(bool wait, int sampleRate);
+// Reverb and chorus, off by default: measured, they cost more than the music itself.
+void SetSynthEffects(bool reverb, bool chorus);
+// Waits for a running load, frees the synthesiser and forgets its failure, so the next
+// StartSynth searches again (tests switch soundfonts with it).
+void ReleaseSynth();
+
+}  // namespace vuPlatform
