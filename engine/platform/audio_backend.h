@@ -1,0 +1,20 @@
+// The two implementations behind audio.h: SDL's audio device and the headless renderer.
+// audio.cpp picks one when the device is opened and keeps it until it is closed.
+#pragma once
+#include "platform/audio.h"
+
+namespace vuPlatform {
+
+struct AudioBackend {
+  bool (*open)(const AudioFormat& format, AudioFill fill);
+  void (*close)();
+  int (*bufferFrames)();
+  void (*sync)();
+  void (*playBlocking)(const AudioFormat& format, const uint8_t* samples, size_t bytes);
+  void (*reset)();
+};
+
+extern const AudioBackend sdlAudio;
+extern const AudioBackend headlessAudio;
+
+}  // namespace vuPlatform

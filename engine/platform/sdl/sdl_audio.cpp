@@ -1,0 +1,134 @@
+// The sdl audio device: one SDL output device pulling the engine's mix from SDL's audio
+// thread. A watchdog thread notices a device that has gone (unplugged) and reopens the
+// default one when it can, so the frame loop never waits on the sound system.
+#include <SDL.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio_backend.h"
+
+namespace {
+
+// Small enough for effects to follow the picture closely (23 ms at 44.1 kHz), large enough
+// for the mix not to starve on a busy machine.
+constexpr int kWantedFrames = 1024;
+constexpr auto kWatchInterval = std::chrono::milliseconds(500);
+
+struct Device {
+  std::mutex lock;  // guards id and the watchdog's stop flag; the callback never takes it
+  SDL_AudioDeviceID id = 0;
+  vuPlatform::AudioFormat format;
+  vuPlatform::AudioFill fill = nullptr;
+  int frameBytes = 4;
+  int frames = 0;
+  bool stopping = false;
+  std::condition_variable wake;
+  std::thread watchdog;
+};
+Device device;
+
+void Callback(void*, Uint8* stream, int len) {
+  int frames = len / device.frameBytes;
+  if (frames > 0) device.fill(stream, frames);
+}
+
+// Opens the default device in the wanted format; SDL converts to whatever the hardware takes.
+// Called with device.lock held.
+bool OpenDevice() {
+  SDL_AudioSpec want{};
+  SDL_AudioSpec have{};
+  want.freq = device.format.rate;
+  want.format = device.format.bits == 8 ? AUDIO_U8 : AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(device.format.channels);
+  want.samples = kWantedFrames;
+  want.callback = Callback;
+  device.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device.id == 0) return false;
+  device.frames = have.samples;
+  SDL_PauseAudioDevice(device.id, 0);
+  return true;
+}
+
+void Watch() {
+  std::unique_lock<std::mutex> guard(device.lock);
+  while (!device.stopping) {
+    device.wake.wait_for(guard, kWatchInterval);
+    if (device.stopping) break;
+    if (device.id != 0 && SDL_GetAudioDeviceStatus(device.id) != SDL_AUDIO_STOPPED) continue;
+    if (device.id != 0) SDL_CloseAudioDevice(device.id);  // gone: let go of it
+    device.id = 0;
+    OpenDevice();  // the mix stays silent until a device answers
+  }
+}
+
+bool Open(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  std::unique_lock<std::mutex> guard(device.lock);
+  device.format = format;
+  device.fill = fill;
+  device.frameBytes = vuPlatform::AudioFrameBytes(format);
+  device.stopping = false;
+  if (!OpenDevice()) {
+    guard.unlock();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  device.watchdog = std::thread(Watch);
+  return true;
+}
+
+void Close() {
+  {
+    std::lock_guard<std::mutex> guard(device.lock);
+    device.stopping = true;
+  }
+  device.wake.notify_all();
+  if (device.watchdog.joinable()) device.watchdog.join();
+  if (device.id != 0) SDL_CloseAudioDevice(device.id);  // waits for a running callback
+  device.id = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int BufferFrames() {
+  std::lock_guard<std::mutex> guard(device.lock);
+  return device.frames;
+}
+
+void Sync() {}
+
+// A device of its own, fed through SDL's queue; returns once the queue has drained (or after
+// the sound's length and a second more, should the device stop taking samples).
+void PlayBlocking(const vuPlatform::AudioFormat& format, const uint8_t* samples, size_t bytes) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = format.rate;
+  want.format = format.bits == 8 ? AUDIO_U8 : AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(format.channels);
+  want.samples = kWantedFrames;
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (id != 0) {
+    size_t frameBytes = static_cast<size_t>(vuPlatform::AudioFrameBytes(format));
+    bytes -= bytes % frameBytes;
+    Uint64 limit = SDL_GetTicks64() + 1000 + bytes / frameBytes * 1000 / format.rate;
+    if (bytes > 0 && SDL_QueueAudio(id, samples, static_cast<Uint32>(bytes)) == 0) {
+      SDL_PauseAudioDevice(id, 0);
+      while (SDL_GetQueuedAudioSize(id) > 0 && SDL_GetTicks64() < limit) SDL_Delay(10);
+      SDL_Delay(static_cast<Uint32>(kWantedFrames * 1000 / format.rate));  // the last buffer
+    }
+    SDL_CloseAudioDevice(id);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Reset() {
+  if (device.id != 0 || device.watchdog.joinable()) Close();
+}
+
+}  // namespace
+
+namespace vuPlatform {
+const AudioBackend sdlAudio = {Open, Close, BufferFrames, Sync, PlayBlocking, Reset};
+}  // namespace vuPlatform
