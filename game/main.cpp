@@ -2,6 +2,7 @@
 #include "engine/vu.h"
 #include "game/scene_machine.h"
 #include "game/startup.h"
+#include "resources/resources.h"
 
 int main(int argc, char** argv) {
   vuSystem::Game game;
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
   game.startup = GameStartup;
   game.frameStep = FrameStep;
   game.onKeyDown = OnKeyDown;
+  RegisterGameResources(&game);  // built-in pictures, sounds and the window icon
   return vuSystem::Main(argc, argv, game);
 }
