@@ -1,4 +1,5 @@
 // Timers, wait slots and the frame clock, all from the platform's millisecond counter.
+#include <cstring>
 #include <ctime>
 
 #include "platform/headless/headless.h"
@@ -64,20 +65,18 @@ int ResetTimersAndInput() {
   return 1;
 }
 
-void GetDate(int* year, int* month, int* day, char* weekday) {
+void GetDateOf(std::time_t moment, int* year, int* month, int* day, char* weekday) {
   static const char* const names[7] = {"日", "月", "火", "水", "木", "金", "土"};
-  std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&moment, &local);
   if (year) *year = local.tm_year + 1900;
   if (month) *month = local.tm_mon + 1;
   if (day) *day = local.tm_mday;
-  if (weekday) {
-    const char* name = names[local.tm_wday % 7];
-    weekday[0] = name[0];
-    weekday[1] = name[1];
-    weekday[2] = '\0';
-  }
+  if (weekday) std::strcpy(weekday, names[local.tm_wday % 7]);  // two bytes and the zero
+}
+
+void GetDate(int* year, int* month, int* day, char* weekday) {
+  GetDateOf(std::time(nullptr), year, month, day, weekday);
 }
 
 void GetTime(int* hour, int* minute, int* second) {

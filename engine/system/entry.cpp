@@ -116,6 +116,7 @@ void RaiseRequested() { vuPlatform::PostMessage(vuPlatform::kMsgRaiseWindow); }
 }  // namespace
 
 const Game& CurrentGame() { return currentGame; }
+void SetCurrentGame(const Game& game) { currentGame = game; }
 
 int Main(int argc, char** argv, const Game& game) {
   currentGame = game;

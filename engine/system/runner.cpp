@@ -196,7 +196,8 @@ bool RunnerIdle() {
   }
   runner.scriptApplied = false;
   runner.frame = next;
-  vuHeadless::SetClock(ClockAt(next));
+  // The clock moves on by this frame's share, from wherever start-up or a Sleep left it.
+  vuHeadless::AdvanceClock(ClockAt(next) - ClockAt(next - 1));
   // An inactive program runs no frame; the turn still counts, so a scripted run ends.
   if (state.appActive && CurrentGame().frameStep) CurrentGame().frameStep();
   for (const auto& shot : runner.options.shots)

@@ -1,5 +1,6 @@
 // The headless runner: a scripted, deterministic run of a game for tests, replays and demos.
-// Frames are numbered from 1; the virtual clock reads round(frame x 1000 / fps) ms in frame N.
+// Frames are numbered from 1; frame N runs round(N x 1000 / fps) ms after the runner started,
+// plus whatever the start-up or a Sleep added to the virtual clock.
 #pragma once
 #include <cstdint>
 #include <cstdio>

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/platform.h"
@@ -90,12 +91,23 @@ struct Game {
 // process exit status.
 int Main(int argc, char** argv, const Game& game);
 const Game& CurrentGame();
+void SetCurrentGame(const Game& game);  // what Main does first; tests plug a game in directly
 
 // The window procedure: one message, the result the original returned.
 intptr_t WindowProc(const vuPlatform::Message& message);
 // One turn of the pump: dispatches one waiting message, or runs one frame (active) or waits
 // (inactive). Returns false once the quit message has been taken.
 bool PumpOnce();
+
+// How the window procedure reaches the music for its end-of-piece notice: whether a piece is
+// open, the sequencer's command interface and the end handler. By default the sound engine's;
+// tests put in their own to walk that row of the procedure.
+struct MusicLink {
+  int (*isOpen)() = nullptr;
+  int (*command)(const char* command, char* reply, int replySize) = nullptr;
+  void (*ended)() = nullptr;
+};
+void SetMusicLink(const MusicLink* link);  // nullptr: the sound engine's
 
 int Shutdown();
 const char* GetCommandLine();
@@ -117,6 +129,8 @@ int IsWaitOver(int number);
 void Sleep(uint32_t milliseconds);
 int ResetTimersAndInput();
 void GetDate(int* year, int* month, int* day, char* weekday);
+// GetDate for a given moment instead of now (local time).
+void GetDateOf(std::time_t moment, int* year, int* month, int* day, char* weekday);
 void GetTime(int* hour, int* minute, int* second);
 
 // ---- keyboard and mouse --------------------------------------------------------------------------

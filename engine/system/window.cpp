@@ -17,14 +17,22 @@ void KeyDown(int code) {
   if (CurrentGame().onKeyDown) CurrentGame().onKeyDown(code);
 }
 
+int SoundMusicOpen() { return vuSound::state.musicOpen; }
+const MusicLink soundMusic = {SoundMusicOpen, vuSound::SendMusicCommand, vuSound::OnMusicNotify};
+const MusicLink* music = &soundMusic;
+
+// The end of a piece: only a successful notice about an open piece that has stopped ("stopped"
+// begins with "st") reaches the music's end handler, which may restart a looping piece.
 void MusicNotify(uintptr_t code) {
-  if (code != vuPlatform::kMciNotifySuccessful || !vuSound::state.musicOpen) return;
+  if (code != vuPlatform::kMciNotifySuccessful || !music->isOpen()) return;
   char reply[32] = {};
-  vuSound::SendMusicCommand("status midi mode", reply, sizeof reply);
-  if (reply[0] == 's' && reply[1] == 't') vuSound::OnMusicNotify();
+  music->command("status midi mode", reply, sizeof reply);
+  if (reply[0] == 's' && reply[1] == 't') music->ended();
 }
 
 }  // namespace
+
+void SetMusicLink(const MusicLink* link) { music = link ? link : &soundMusic; }
 
 intptr_t WindowProc(const vuPlatform::Message& m) {
   using namespace vuPlatform;

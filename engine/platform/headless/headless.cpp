@@ -26,7 +26,6 @@ struct State {
   int desktopBits = 16;
   vuPlatform::PixelFormat format = vuPlatform::kRgb565;
   bool window = false;
-  bool windowFails = false;
   bool cursorShown = true;
   bool cursorConfined = false;
   bool raised = false;
@@ -35,6 +34,11 @@ struct State {
 };
 
 State state;
+// Test settings that outlive Reset, which the backend's start-up runs: a test sets them before
+// the program entry selects the backend.
+bool windowFails = false;
+uint32_t dialogMilliseconds = 0;
+void (*dialogCallback)() = nullptr;
 std::mutex queueLock;  // the queue may be posted to from an audio thread
 std::deque<vuPlatform::Message> queue;
 
@@ -71,7 +75,9 @@ const std::string& LastDialogText() { return state.lastText; }
 void SetDesktopBits(int bits) { state.desktopBits = bits; }
 void SetDisplayFormat(const vuPlatform::PixelFormat& format) { state.format = format; }
 bool WindowExists() { return state.window; }
-void SetWindowCreationFails(bool fails) { state.windowFails = fails; }
+void SetWindowCreationFails(bool fails) { windowFails = fails; }
+void SetDialogMilliseconds(uint32_t ms) { dialogMilliseconds = ms; }
+void SetDialogCallback(void (*callback)()) { dialogCallback = callback; }
 bool CursorShown() { return state.cursorShown; }
 bool CursorConfined() { return state.cursorConfined; }
 bool WindowRaised() { return state.raised; }
@@ -97,7 +103,7 @@ uint32_t Milliseconds() { return state.clock; }
 uint64_t Nanoseconds() { return static_cast<uint64_t>(state.clock) * 1000000u; }
 
 bool CreateWindow(const char*, int, int, const vuPlatform::WindowOptions&) {
-  if (state.windowFails) {
+  if (vuHeadless::windowFails) {
     std::fprintf(stderr, "%s: cannot create the window: no display\n", program_invocation_short_name);
     return false;
   }
@@ -141,6 +147,9 @@ int Dialog(vuPlatform::DialogKind kind, const char* title, const char* text) {
   state.lastTitle = title;
   state.lastText = text;
   if (state.echo) std::fprintf(stderr, "[%s] %s\n", title, text);
+  // The box is open now: a test may look at the engine meanwhile, and time passes.
+  if (vuHeadless::dialogCallback) vuHeadless::dialogCallback();
+  state.clock += vuHeadless::dialogMilliseconds;
   if (kind != vuPlatform::kDialogQuestion) return vuPlatform::kAnswerOk;
   return state.answerYes ? vuPlatform::kAnswerYes : vuPlatform::kAnswerNo;
 }

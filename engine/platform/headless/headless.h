@@ -18,7 +18,11 @@ void SetKey(int virtualKey, bool down);
 void ReleaseAllKeys();
 
 // Dialogs are written to standard error (UTF-8) and counted; a question gets the set answer.
+// A box stays open for the set time of the virtual clock (0 at first), and the callback, when
+// set, runs while it is open. These two and SetWindowCreationFails survive Reset.
 void SetAnswer(bool yes);
+void SetDialogMilliseconds(uint32_t ms);
+void SetDialogCallback(void (*callback)());
 void SetDialogEcho(bool echo);  // tests silence standard error; the runner keeps it
 int DialogCount();
 int BeepCount();

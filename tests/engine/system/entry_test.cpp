@@ -1,0 +1,219 @@
+// The program entry with a plugged-in game under the headless runner: options and their
+// errors, the start-up order, frame limits, the virtual clock, the key script and the trace.
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/vu.h"
+#include "platform/headless/headless.h"
+#include "system/runner.h"
+#include "support/vutest.h"
+
+namespace {
+
+using vuSystem::state;
+
+struct Seen {
+  int startups = 0;
+  int windowAtStartup = 0;
+  uint32_t lastFrameTimeAfterStartup = 0;
+  uint32_t loadMs = 0;                   // how long the start-up takes
+  std::vector<uint32_t> clocks;          // the virtual clock in each frame
+  std::vector<float> frameSeconds;
+  std::vector<bool> xDown;               // X's key state in each frame
+  std::vector<std::pair<int, int>> keys;  // key, frames run before it arrived
+  int firstRand = -1;
+};
+Seen seen;
+
+vuSystem::Game TestGame() {
+  vuSystem::Game game;
+  game.title = "テスト";
+  game.startup = [] {
+    ++seen.startups;
+    seen.windowAtStartup = state.windowHandle;
+    seen.firstRand = vuSystem::Rand();
+    vuHeadless::AdvanceClock(seen.loadMs);
+  };
+  game.frameStep = [] {
+    vuSystem::UpdateFrameClock();
+    seen.clocks.push_back(vuHeadless::Clock());
+    seen.frameSeconds.push_back(state.frameSeconds);
+    seen.xDown.push_back(vuPlatform::KeyDown('X'));
+  };
+  game.onKeyDown = [](int key) { seen.keys.emplace_back(key, static_cast<int>(seen.clocks.size())); };
+  game.traceFrame = [](FILE* out, int frame) { std::fprintf(out, "{\"frame\":%d}\n", frame); };
+  return game;
+}
+
+class EntryTest : public vutest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    seen = Seen{};
+  }
+  void TearDown() override {
+    vuSystem::SetCurrentGame(vuSystem::Game{});
+    vuHeadless::SetWindowCreationFails(false);
+    vutest::ResetEngine();
+  }
+  static int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "punimaru");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return vuSystem::Main(static_cast<int>(args.size()), argv.data(), TestGame());
+  }
+};
+
+TEST_F(EntryTest, FramesRunUntilTheLimitOnTheVirtualClock) {
+  EXPECT_EQ(Run({"--headless", "--frames", "5", "--seed", "1"}), 0);
+  EXPECT_EQ(seen.startups, 1);
+  EXPECT_EQ(seen.windowAtStartup, 1);
+  EXPECT_EQ(seen.firstRand, 41);  // the classic generator seeded with 1
+  EXPECT_EQ(seen.clocks, (std::vector<uint32_t>{17, 33, 50, 67, 83}));
+  EXPECT_EQ(vuSystem::RunnerFrame(), 5);
+  // The run ended through the shutdown and the window's close.
+  EXPECT_EQ(state.shutdownDone, 1);
+  EXPECT_EQ(state.closeState, 2);
+  EXPECT_FALSE(vuHeadless::WindowExists());
+  EXPECT_EQ(state.commandLine, "--headless --frames 5 --seed 1");
+}
+
+TEST_F(EntryTest, TheClockAdvancesRoundedThousandthsOfTheFrameRate) {
+  EXPECT_EQ(Run({"--headless", "--frames", "4", "--fps", "30"}), 0);
+  EXPECT_EQ(seen.clocks, (std::vector<uint32_t>{33, 67, 100, 133}));
+  EXPECT_EQ(Run({"--headless", "--frames", "3", "--fps", "7.5"}), 0);
+  EXPECT_EQ(seen.clocks, (std::vector<uint32_t>{33, 67, 100, 133, 133, 267, 400}));
+}
+
+// The loading time of the game's start-up is not the first frame's, and frames go on from
+// where the clock stood.
+TEST_F(EntryTest, TheFirstFrameCountsFromTheEndOfStartUp) {
+  seen.loadMs = 500;
+  EXPECT_EQ(Run({"--headless", "--frames", "2"}), 0);
+  EXPECT_EQ(seen.clocks, (std::vector<uint32_t>{517, 533}));
+  EXPECT_EQ(seen.frameSeconds, (std::vector<float>{0.017f, 0.016f}));
+}
+
+TEST_F(EntryTest, AKeyScriptPressesKeysBeforeTheirFrame) {
+  vutest::WriteFile("keys.txt", "# X held through frames 2 and 3\n2 X down\n\n4 88 up\n3 ESCAPE down\n");
+  vutest::WriteFile("trace.txt", "old");
+  EXPECT_EQ(Run({"--headless", "--frames", "5", "--keys", "keys.txt", "--trace", "trace.txt"}), 0);
+  EXPECT_EQ(seen.xDown, (std::vector<bool>{false, true, true, false, false}));
+  EXPECT_EQ(seen.keys, (std::vector<std::pair<int, int>>{{'X', 1}, {vuPlatform::kVkEscape, 2}}));
+  EXPECT_EQ(vutest::ReadFile("trace.txt"),
+            "{\"frame\":1}\n{\"frame\":2}\n{\"frame\":3}\n{\"frame\":4}\n{\"frame\":5}\n");
+}
+
+TEST_F(EntryTest, HelpPrintsTheOptionsAndBadOptionsEndWithStatusTwo) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_EQ(seen.startups, 0);
+  vutest::WriteFile("bad.txt", "1 X sideways\n");
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},
+      {"--headless", "--frames"},
+      {"--headless", "--frames", "-1"},
+      {"--headless", "--frames", "ten"},
+      {"--headless", "--fps", "0"},
+      {"--headless", "--seed", "x"},
+      {"--scale", "0"},
+      {"--scale", "17"},
+      {"--headless", "--shot", "5"},
+      {"--headless", "--shot", "x:a.bmp"},
+      {"--headless", "--keys", "missing.txt"},
+      {"--headless", "--keys", "bad.txt"},
+      {"--headless", "--trace", "no/such/folder/trace.txt"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.back());
+    EXPECT_EQ(Run(args), 2);
+  }
+  EXPECT_EQ(seen.startups, 0);
+}
+
+TEST_F(EntryTest, RunnerOptionsWithoutTheHeadlessBackendAreRefused) {
+  const char* old = std::getenv("VU_PLATFORM");
+  std::string saved = old ? old : "";
+  setenv("VU_PLATFORM", "sdl", 1);
+  int status = Run({"--frames", "3"});
+  setenv("VU_PLATFORM", saved.c_str(), 1);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(seen.startups, 0);
+}
+
+// No display: one line on standard error and status 1, not the success the original reported.
+TEST_F(EntryTest, AWindowThatCannotBeCreatedEndsWithStatusOne) {
+  vuHeadless::SetWindowCreationFails(true);
+  testing::internal::CaptureStderr();
+  int status = Run({"--headless", "--frames", "3"});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(seen.startups, 0);
+  EXPECT_NE(err.find("cannot create the window"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // exactly one line
+}
+
+TEST_F(EntryTest, TheGeneratorRepeatsTheClassicSequence) {
+  vuSystem::Srand(1);
+  std::vector<int> first;
+  for (int i = 0; i < 5; ++i) first.push_back(vuSystem::Rand());
+  EXPECT_EQ(first, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
+  vuSystem::Srand(1);
+  EXPECT_EQ(vuSystem::Rand(), 41);
+}
+
+TEST(KeyScriptTest, LinesParseOrFailNamingTheLine) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* error;  // start of the message when it fails
+  } cases[] = {
+      {"1 LEFT down\n", true, ""},
+      {"  # comment\n\n7 x up", false, "line 3"},  // lower-case names are not keys
+      {"3 X down extra\n", false, "line 1"},
+      {"0 X down\n", false, "line 1"},
+      {"1 X\n", false, "line 1"},
+      {"1 NOSUCHKEY down\n", false, "line 1"},
+      {"1 X pressed\n", false, "line 1"},
+      {"1 X down\n2 300 down\n", false, "line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    FILE* in = fmemopen(text.data(), text.size(), "r");
+    std::vector<vuSystem::ScriptEvent> events;
+    std::string error;
+    EXPECT_EQ(vuSystem::ParseKeyScript(in, &events, &error), c.ok) << error;
+    std::fclose(in);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+TEST(KeyScriptTest, EventsAreOrderedByFrameKeepingFileOrderWithinAFrame) {
+  std::string text = "5 X up\n2 LEFT down\n2 RIGHT down\n3 F10 down\n2 LEFT up\n";
+  text += std::string(300, ' ') + "\n";  // a blank line longer than the line buffer
+  FILE* in = fmemopen(text.data(), text.size(), "r");
+  std::vector<vuSystem::ScriptEvent> events;
+  std::string error;
+  bool ok = vuSystem::ParseKeyScript(in, &events, &error);
+  std::fclose(in);
+  EXPECT_FALSE(ok);  // too long to be a script line
+  EXPECT_EQ(error.rfind("line 6", 0), 0u) << error;
+
+  text = "5 X up\n2 LEFT down\n2 RIGHT down\n3 F10 down\n2 LEFT up\n";
+  in = fmemopen(text.data(), text.size(), "r");
+  events.clear();
+  ASSERT_TRUE(vuSystem::ParseKeyScript(in, &events, &error));
+  std::fclose(in);
+  std::vector<std::tuple<long, int, bool>> got;
+  for (const auto& e : events) got.emplace_back(e.frame, e.key, e.down);
+  EXPECT_EQ(got, (std::vector<std::tuple<long, int, bool>>{{2, vuPlatform::kVkLeft, true},
+                                                          {2, vuPlatform::kVkRight, true},
+                                                          {2, vuPlatform::kVkLeft, false},
+                                                          {3, vuPlatform::kVkF10, true},
+                                                          {5, 'X', false}}));
+}
+
+}  // namespace
