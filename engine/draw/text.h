@@ -1,9 +1,45 @@
-// Text: fonts, text drawing, laid-out and smooth text blocks, the frame-rate overlay.
+// Text: fonts, text drawing, laid-out and smooth text blocks, the frame-rate overlay. Strings are
+// CP932; colours are COLORREF (0x00BBGGRR). No text call reports an error: text that cannot be
+// drawn (no font, a lost surface) is left undrawn.
 #pragma once
+#include <cstdint>
 
 namespace vuDraw {
 
+// Face list and the font record; once after the screen's surfaces exist, and at shutdown.
 void InitFonts();
 void FreeFonts();
+
+// An open font on the back buffer: face 0 Mincho, 1 Gothic, other values keep the last face.
+void CreateFont(int face, int height, int angle, int weight, int italic, int underline);
+void CreateFontByName(const char* face, int height, int angle, int weight, int italic,
+                      int underline);
+void DeleteFont();
+void SetTextColors(uint32_t text, uint32_t back, int transparent);
+void PutText(int x, int y, const char* s);
+// Word-wrapped text in a rectangle; align 0 left, 1 centre, 2 right, others draw nothing.
+void PutTextRect(int left, int top, int right, int bottom, const char* s, int align);
+int MeasureTextRect(int left, int top, int right, int bottom, const char* s);
+
+// Laid-out blocks, composed on the Font sprite (draw object 2). Style: bits 0-7 extra line
+// spacing, 0x100 shadow, 0x200 thicken horizontally, 0x400 thicken vertically.
+void PutTextBlock(int x, int y, int right, int bottom, const char* s, int style);
+void PrepareTextBlock(int x, int y, int right, int bottom, const char* s, int style);
+
+// Smooth (anti-aliased) blocks: glyphs at twice the size in the Font buffer sprite (draw
+// object 3), each line filtered down onto the Font sprite over the back buffer's pixels.
+void CreateSmoothFont(int face, int size);
+void CreateSmoothFontByName(const char* face, int size);
+void DeleteSmoothFont();
+void PutSmoothTextBlock(int x, int y, int right, int bottom, const char* s, int style);
+void PrepareSmoothTextBlock(int x, int y, int right, int bottom, const char* s, int style);
+
+// Shows a prepared block a character per interval; 1 once the whole block is shown.
+int RevealText(float interval);
+
+void ShowFps();
+void ResetFpsTimer();
+void DebugText(int x, int y, const char* s);
+void DebugTextF(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 }  // namespace vuDraw
