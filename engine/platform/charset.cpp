@@ -11,12 +11,22 @@
 namespace vuPlatform {
 namespace {
 
-// Converts, replacing each undecodable input byte with the given replacement.
+// The bytes of the character that starts at text: UTF-8 by its first byte, CP932 one byte (a
+// bad CP932 byte pair may hide a good second byte, so only the first is given up).
+size_t BadCharacterLength(const char* text, size_t left, bool utf8) {
+  unsigned char c = static_cast<unsigned char>(*text);
+  size_t n = 1;
+  if (utf8) n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  return n < left ? n : left;
+}
+
+// Converts, replacing each character that does not convert with the given replacement.
 std::string Convert(const char* to, const char* from, const char* text, const char* replacement) {
   std::string out;
   if (text == nullptr) return out;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+  bool utf8 = std::strcmp(from, "UTF-8") == 0;
   size_t inLeft = std::strlen(text);
   char* in = const_cast<char*>(text);
   char buffer[256];
@@ -27,8 +37,9 @@ std::string Convert(const char* to, const char* from, const char* text, const ch
     out.append(buffer, static_cast<size_t>(o - buffer));
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       out += replacement;
-      ++in;
-      --inLeft;
+      size_t skip = BadCharacterLength(in, inLeft, utf8);
+      in += skip;
+      inLeft -= skip;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }

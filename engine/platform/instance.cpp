@@ -86,6 +86,8 @@ bool AcquireSingleInstance(const char* name, void (*onRaise)()) {
     AskFirstCopyToRaise(base + ".sock");
     return false;
   }
+  // A program holds one lock: one taken before under another name goes.
+  ReleaseSingleInstance();
   instance.lockFd = fd;
   instance.lockPath = base + ".lock";
   instance.socketPath = base + ".sock";
