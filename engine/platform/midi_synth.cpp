@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -56,6 +58,40 @@ std::vector<std::string> FontsIn(const std::string& folder, const char* extensio
   return found;
 }
 
+uint32_t Le32(const unsigned char* p) {
+  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// A file FluidSynth's own reader refuses goes on to other readers that complain on standard
+// error in their own words; a file without a soundfont's RIFF layout (the INFO, sdta and pdta
+// lists inside an "sfbk" form that fits the file) stops here instead.
+bool LooksLikeSoundFont(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  unsigned char head[12] = {};
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  long size = ok ? std::ftell(f) : -1;
+  ok = size >= 12 && std::fseek(f, 0, SEEK_SET) == 0 && std::fread(head, 1, 12, f) == 12 &&
+       std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0 &&
+       int64_t{Le32(head + 4)} + 8 <= size;
+  int64_t end = ok ? int64_t{Le32(head + 4)} + 8 : 0;
+  int64_t pos = 12;
+  int lists = 0;
+  while (ok && pos + 12 <= end) {
+    ok = std::fseek(f, static_cast<long>(pos), SEEK_SET) == 0 && std::fread(head, 1, 12, f) == 12;
+    int64_t length = Le32(head + 4);
+    ok = ok && length <= end - pos - 8;
+    if (ok && std::memcmp(head, "LIST", 4) == 0) {
+      if (std::memcmp(head + 8, "INFO", 4) == 0) lists |= 1;
+      if (std::memcmp(head + 8, "sdta", 4) == 0) lists |= 2;
+      if (std::memcmp(head + 8, "pdta", 4) == 0) lists |= 4;
+    }
+    pos += 8 + length + (length & 1);
+  }
+  std::fclose(f);
+  return ok && lists == 7;
+}
+
 // FluidSynth speaks to standard error on its own; the sequencer reports its failures itself.
 void QuietFluidSynth() {
   fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
@@ -86,7 +122,8 @@ void Load(int sampleRate) {
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     synth = new_fluid_synth(settings);
   }
-  bool loaded = synth != nullptr && fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED;
+  bool loaded = synth != nullptr && LooksLikeSoundFont(font) &&
+                fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED;
   if (font.empty()) {
     std::fprintf(stderr,
                  "vu: no music: no General MIDI soundfont found (set VU_SOUNDFONT to a .sf2 file "

@@ -22,6 +22,8 @@ constexpr float kMusicLevel = 0.7f;
 
 constexpr int kMaxWords = 8;
 
+void (*observer)(const char* command) = nullptr;
+
 struct Words {
   std::string_view word[kMaxWords];
   int count = 0;
@@ -99,8 +101,11 @@ int Send(const char* command) { return SendMusicCommand(command, nullptr, 0); }
 
 }  // namespace
 
+void SetMusicCommandObserver(void (*see)(const char* command)) { observer = see; }
+
 int SendMusicCommand(const char* command, char* reply, int replySize) {
   Answer(reply, replySize, "");
+  if (observer != nullptr && command != nullptr) observer(command);
   Words w;
   if (command == nullptr || !Split(command, &w) || w.count < 2) return kMusicUnknownCommand;
   if (w.Is(0, "open")) return Open(w);

@@ -33,6 +33,8 @@ void OnMusicNotify();  // the end-of-piece handler, called by the window procedu
 // Words are separated by spaces and compared without regard to case. The answer, when there is
 // one, is written into reply (cut to replySize, always terminated); otherwise reply is emptied.
 int SendMusicCommand(const char* command, char* reply, int replySize);
+// Sees every command string before it is carried out (a debugging aid; nullptr: none).
+void SetMusicCommandObserver(void (*observer)(const char* command));
 
 // Called by the mixer, on its own thread, to add the music of the next frames into its 32-bit
 // accumulator (interleaved, the output's channel count and rate, 16-bit sample scale).

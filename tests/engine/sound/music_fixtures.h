@@ -1,0 +1,229 @@
+// Small music files made by the tests themselves: a standard MIDI file writer and a soundfont
+// of one sine-wave instrument (440 Hz at key 69, sustained while held, 1 ms attack and release),
+// so the music tests need no installed font and every note has a pitch that can be measured.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace musictest {
+
+inline void Put16(std::string& s, uint32_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+inline void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+inline void PutName(std::string& s, const char* name, size_t size) {
+  std::string n(name);
+  n.resize(size, '\0');
+  s += n;
+}
+inline std::string Chunk(const char* id, const std::string& body) {
+  std::string s(id, 4);
+  Put32(s, static_cast<uint32_t>(body.size()));
+  return s + body + (body.size() % 2 ? std::string(1, '\0') : std::string());
+}
+inline std::string List(const char* type, const std::string& body) {
+  return Chunk("LIST", std::string(type, 4) + body);
+}
+
+// A SoundFont 2 file with one preset (bank 0, program 0) playing a looped sine wave: 100
+// samples a period at 44000 Hz, so key 69 sounds at 440 Hz.
+inline std::string SineSoundFont() {
+  constexpr int kFrames = 4400;
+  std::string samples;
+  for (int i = 0; i < kFrames + 46; ++i) {  // 46 zero frames after the sample, as required
+    double v = i < kFrames ? std::sin(2.0 * 3.14159265358979 * i / 100.0) * 16000.0 : 0.0;
+    Put16(samples, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))));
+  }
+  std::string ifil, isng, inam;
+  Put16(ifil, 2);
+  Put16(ifil, 1);
+  PutName(isng, "EMU8000", 8);
+  PutName(inam, "sine", 6);
+  std::string info = Chunk("ifil", ifil) + Chunk("isng", isng) + Chunk("INAM", inam);
+
+  std::string phdr, pbag, pmod(10, '\0'), pgen, inst, ibag, imod(10, '\0'), igen, shdr;
+  auto preset = [&](const char* name, uint16_t bag) {
+    PutName(phdr, name, 20);
+    Put16(phdr, 0);  // program
+    Put16(phdr, 0);  // bank
+    Put16(phdr, bag);
+    Put32(phdr, 0);
+    Put32(phdr, 0);
+    Put32(phdr, 0);
+  };
+  preset("sine", 0);
+  preset("EOP", 1);
+  Put16(pbag, 0), Put16(pbag, 0), Put16(pbag, 1), Put16(pbag, 0);
+  Put16(pgen, 41), Put16(pgen, 0);  // instrument 0
+  Put32(pgen, 0);
+  PutName(inst, "sine", 20), Put16(inst, 0);
+  PutName(inst, "EOI", 20), Put16(inst, 1);
+  Put16(ibag, 0), Put16(ibag, 0), Put16(ibag, 2), Put16(ibag, 0);
+  Put16(igen, 54), Put16(igen, 1);  // loop continuously
+  Put16(igen, 53), Put16(igen, 0);  // sample 0
+  Put32(igen, 0);
+  auto sample = [&](const char* name, uint32_t end, uint32_t loopStart, uint32_t loopEnd,
+                    uint32_t rate, uint8_t key, uint16_t type) {
+    PutName(shdr, name, 20);
+    Put32(shdr, 0);
+    Put32(shdr, end);
+    Put32(shdr, loopStart);
+    Put32(shdr, loopEnd);
+    Put32(shdr, rate);
+    shdr += static_cast<char>(key);
+    shdr += '\0';
+    Put16(shdr, 0);
+    Put16(shdr, type);
+  };
+  sample("sine", kFrames, 1000, 4000, 44000, 69, 1);
+  sample("EOS", 0, 0, 0, 0, 0, 0);
+  std::string pdta = Chunk("phdr", phdr) + Chunk("pbag", pbag) + Chunk("pmod", pmod) +
+                     Chunk("pgen", pgen) + Chunk("inst", inst) + Chunk("ibag", ibag) +
+                     Chunk("imod", imod) + Chunk("igen", igen) + Chunk("shdr", shdr);
+  std::string body =
+      "sfbk" + List("INFO", info) + List("sdta", Chunk("smpl", samples)) + List("pdta", pdta);
+  return Chunk("RIFF", body);
+}
+
+// Writes standard MIDI files: events per track at absolute ticks; note-offs sort before other
+// events of the same tick, so a melody is legato.
+class MidiWriter {
+ public:
+  explicit MidiWriter(int division = 96, int tracks = 1) : division_(division), tracks_(tracks) {}
+
+  void Event(int track, uint32_t tick, std::vector<uint8_t> bytes) {
+    bool off = (bytes[0] & 0xF0) == 0x80;
+    events_.push_back({track, tick, off ? 0 : 1, std::move(bytes)});
+  }
+  void Note(int track, uint32_t tick, uint32_t length, int key, int channel = 0,
+            int velocity = 100) {
+    Event(track, tick,
+          {static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(key),
+           static_cast<uint8_t>(velocity)});
+    Event(track, tick + length,
+          {static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(key), 64});
+  }
+  void Tempo(int track, uint32_t tick, uint32_t microsPerQuarter) {
+    Event(track, tick,
+          {0xFF, 0x51, 0x03, static_cast<uint8_t>(microsPerQuarter >> 16),
+           static_cast<uint8_t>(microsPerQuarter >> 8), static_cast<uint8_t>(microsPerQuarter)});
+  }
+  // The end of a track at a tick of its own (default: its last event).
+  void End(int track, uint32_t tick) { ends_.push_back({track, tick}); }
+
+  std::string Bytes() const {
+    std::string s = "MThd";
+    PutBe32(s, 6);
+    PutBe16(s, tracks_ > 1 ? 1 : 0);
+    PutBe16(s, static_cast<uint32_t>(tracks_));
+    PutBe16(s, static_cast<uint32_t>(division_));
+    for (int t = 0; t < tracks_; ++t) s += Track(t);
+    return s;
+  }
+
+  static void PutBe16(std::string& s, uint32_t v) {
+    s += static_cast<char>((v >> 8) & 0xFF);
+    s += static_cast<char>(v & 0xFF);
+  }
+  static void PutBe32(std::string& s, uint32_t v) {
+    PutBe16(s, v >> 16);
+    PutBe16(s, v & 0xFFFF);
+  }
+  static void PutNumber(std::string& s, uint32_t v) {
+    char bytes[5];
+    int n = 0;
+    bytes[n++] = static_cast<char>(v & 0x7F);
+    while (v >>= 7) bytes[n++] = static_cast<char>(0x80 | (v & 0x7F));
+    while (n > 0) s += bytes[--n];
+  }
+
+ private:
+  struct Item {
+    int track;
+    uint32_t tick;
+    int order;
+    std::vector<uint8_t> bytes;
+  };
+  struct EndMark {
+    int track;
+    uint32_t tick;
+  };
+
+  std::string Track(int track) const {
+    std::vector<Item> items;
+    for (const Item& e : events_)
+      if (e.track == track) items.push_back(e);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+    });
+    uint32_t end = items.empty() ? 0 : items.back().tick;
+    for (const EndMark& m : ends_)
+      if (m.track == track) end = std::max(end, m.tick);
+    std::string body;
+    uint32_t now = 0;
+    for (const Item& e : items) {
+      PutNumber(body, e.tick - now);
+      now = e.tick;
+      body.append(e.bytes.begin(), e.bytes.end());
+    }
+    PutNumber(body, end - now);
+    body += "\xFF\x2F";
+    body += '\0';
+    std::string s = "MTrk";
+    PutBe32(s, static_cast<uint32_t>(body.size()));
+    return s + body;
+  }
+
+  int division_;
+  int tracks_;
+  std::vector<Item> events_;
+  std::vector<EndMark> ends_;
+};
+
+// The piece most tests play: four legato notes of 125 ms (keys 57, 64, 69, 76: 220, 330, 440
+// and 659 Hz) at 120 beats a minute, half a second in all.
+inline std::string FourNotes() {
+  MidiWriter w;
+  const int keys[] = {57, 64, 69, 76};
+  for (int i = 0; i < 4; ++i) w.Note(0, static_cast<uint32_t>(24 * i), 24, keys[i]);
+  return w.Bytes();
+}
+
+inline double KeyFrequency(int key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
+
+// The frequency of a steady tone from its rising zero crossings (first channel of the frames).
+inline double MeasureFrequency(const std::vector<int32_t>& samples, int channels, size_t first,
+                               size_t frames, int rate) {
+  int crossings = 0;
+  size_t firstCrossing = 0, lastCrossing = 0;
+  for (size_t i = first + 1; i < first + frames && i * channels < samples.size(); ++i) {
+    if (samples[(i - 1) * channels] < 0 && samples[i * channels] >= 0) {
+      if (crossings == 0) firstCrossing = i;
+      lastCrossing = i;
+      ++crossings;
+    }
+  }
+  if (crossings < 2) return 0.0;
+  return (crossings - 1) * static_cast<double>(rate) /
+         static_cast<double>(lastCrossing - firstCrossing);
+}
+
+// The longest run of frames whose first channel stays within +-threshold.
+inline size_t LongestQuiet(const std::vector<int32_t>& samples, int channels, size_t first,
+                           size_t frames, int threshold) {
+  size_t longest = 0, run = 0;
+  for (size_t i = first; i < first + frames && i * channels < samples.size(); ++i) {
+    run = std::abs(samples[i * channels]) <= threshold ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+}  // namespace musictest

@@ -1,0 +1,545 @@
+// Music: the commands the operations send, the end of a piece through the window procedure,
+// seamless loops, restarts, and a game that goes on when the music cannot play. Rendering is
+// driven here through vuSound::MixMusic in blocks of 1/60 s, as the mixer would.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "music_fixtures.h"
+#include "platform/headless/headless.h"
+#include "platform/midi.h"
+#include "platform/midi_synth.h"
+#include "platform/platform.h"
+#include "sound/sound.h"
+#include "support/vutest.h"
+#include "system/system.h"
+
+namespace {
+
+using musictest::KeyFrequency;
+using musictest::LongestQuiet;
+using musictest::MeasureFrequency;
+
+constexpr int kRate = 44100;
+constexpr int kBlock = 735;          // one frame of a 60 Hz game
+constexpr size_t kPieceEnd = 22050;  // FourNotes lasts half a second
+constexpr int kQuiet = 40;           // below this a sample counts as silence
+
+std::vector<std::string> commands;
+void Observe(const char* command) { commands.push_back(command); }
+
+class MusicTest : public vutest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    const char* font = std::getenv("VU_SOUNDFONT");
+    hadFont_ = font != nullptr;
+    if (hadFont_) savedFont_ = font;
+    vutest::WriteFile(dir_.File("sine.sf2"), musictest::SineSoundFont());
+    setenv("VU_SOUNDFONT", dir_.File("sine.sf2").c_str(), 1);
+    vuPlatform::ReleaseSynth();
+    vuPlatform::MidiReset();
+    vuSound::InitMusic();
+    commands.clear();
+    vuSound::SetMusicCommandObserver(Observe);
+  }
+  void TearDown() override {
+    vuSound::SetMusicCommandObserver(nullptr);
+    vuPlatform::MidiReset();
+    vuPlatform::ReleaseSynth();
+    if (hadFont_)
+      setenv("VU_SOUNDFONT", savedFont_.c_str(), 1);
+    else
+      unsetenv("VU_SOUNDFONT");
+  }
+
+  // Writes a file into the scratch folder; returns its name as seen from the executable's
+  // folder, which is where the music operations look.
+  std::string Place(const std::string& file, const std::string& bytes) {
+    vutest::WriteFile(dir_.File(file), bytes);
+    return std::filesystem::relative(dir_.File(file), vuSystem::GetDirectory(0)).string();
+  }
+
+  // Renders frames in blocks; after each block the waiting messages go through the window
+  // procedure (unless hold is set). Records the block in which each notification arrived.
+  void Render(size_t frames, int channels = 2, int rate = kRate, bool pump = true) {
+    for (size_t done = 0; done < frames;) {
+      int n = static_cast<int>(std::min<size_t>(kBlock, frames - done));
+      size_t at = out_.size();
+      out_.resize(at + static_cast<size_t>(n) * channels, 0);
+      vuSound::MixMusic(out_.data() + at, n, channels, rate);
+      done += static_cast<size_t>(n);
+      rendered_ += static_cast<size_t>(n);
+      if (pump) Pump();
+    }
+  }
+  void Pump() {
+    vuPlatform::Message m;
+    while (vuPlatform::PeekMessage(&m)) {
+      if (m.kind == vuPlatform::kMsgMciNotify) notices_.push_back({m.wParam, rendered_});
+      vuSystem::WindowProc(m);
+    }
+  }
+  // Takes the waiting messages away without handling them.
+  void Drop() {
+    vuPlatform::Message m;
+    while (vuPlatform::PeekMessage(&m)) {
+    }
+  }
+  std::string Mode() {
+    char reply[32] = "x";
+    vuSound::SendMusicCommand("status midi mode", reply, sizeof reply);
+    return reply;
+  }
+  double FrequencyAt(size_t frame, size_t frames = 2000, int channels = 2, int rate = kRate) {
+    return MeasureFrequency(out_, channels, frame, frames, rate);
+  }
+
+  struct Notice {
+    uintptr_t code;
+    size_t frame;  // frames rendered when it was handled
+  };
+  std::vector<int32_t> out_;
+  std::vector<Notice> notices_;
+  size_t rendered_ = 0;
+  bool hadFont_ = false;
+  std::string savedFont_;
+};
+
+// ---- commands
+// -------------------------------------------------------------------------------------
+
+TEST_F(MusicTest, OperationsSendExactlyTheirCommands) {
+  std::string piece = Place("a.mid", musictest::FourNotes());
+  std::string open =
+      "open \"" + std::string(vuSystem::GetDirectory(0)) + piece + "\" type sequencer alias midi";
+  struct Step {
+    const char* what;
+    void (*run)(const std::string& file);
+    std::vector<std::string> sent;
+    int open;
+    int loop;
+  };
+  const std::vector<Step> steps = {
+      {"stop with nothing open", [](const std::string&) { vuSound::StopMusic(); }, {}, 0, 1},
+      {"play",
+       [](const std::string& f) { vuSound::PlayMusic(f.c_str(), 1); },
+       {open, "seek midi to start", "play midi notify"},
+       1,
+       1},
+      {"play again",
+       [](const std::string& f) { vuSound::PlayMusic(f.c_str(), 0); },
+       {"stop midi", "close midi", open, "seek midi to start", "play midi notify"},
+       1,
+       0},
+      {"end handler, not looping",
+       [](const std::string&) { vuSound::OnMusicNotify(); },
+       {"stop midi", "close midi"},
+       0,
+       0},
+      {"close with nothing open",
+       [](const std::string&) { vuSound::CloseMusic(); },
+       {"stop midi", "close midi"},
+       0,
+       0},
+      {"play looping",
+       [](const std::string& f) { vuSound::PlayMusic(f.c_str(), 1); },
+       {open, "seek midi to start", "play midi notify"},
+       1,
+       1},
+      {"end handler, looping",
+       [](const std::string&) { vuSound::OnMusicNotify(); },
+       {"seek midi to start", "play midi notify"},
+       1,
+       1},
+      {"end the loop", [](const std::string&) { vuSound::EndMusicLoop(); }, {}, 1, 0},
+      {"close keeps the flag",
+       [](const std::string&) { vuSound::CloseMusic(); },
+       {"stop midi", "close midi"},
+       1,
+       0},
+      {"stop", [](const std::string&) { vuSound::StopMusic(); }, {"stop midi", "close midi"}, 0, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    commands.clear();
+    step.run(piece);
+    EXPECT_EQ(commands, step.sent);
+    EXPECT_EQ(vuSound::state.musicOpen, step.open);
+    EXPECT_EQ(vuSound::state.musicLoop, step.loop);
+  }
+}
+
+TEST_F(MusicTest, InterpreterAnswersOnlyTheCommandsItKnows) {
+  std::string piece = Place("a.mid", musictest::FourNotes());
+  std::string path = std::string(vuSystem::GetDirectory(0)) + piece;
+  struct Case {
+    std::string command;
+    int result;
+    const char* reply;
+  };
+  const std::vector<Case> cases = {
+      {"status midi mode", vuSound::kMusicUnknownDevice, ""},
+      {"play midi notify", vuSound::kMusicUnknownDevice, ""},
+      {"open \"" + path + "\" type sequencer alias music", vuSound::kMusicUnknownDevice, ""},
+      {"open \"" + path + "\" type waveaudio alias midi", vuSound::kMusicNotSupported, ""},
+      {"open \"" + path + " type sequencer alias midi", vuSound::kMusicUnknownCommand, ""},
+      {"open \"" + path + "missing\" type sequencer alias midi", vuSound::kMusicOpenFailed, ""},
+      {"OPEN \"" + path + "\"  Alias MIDI  type Sequencer", vuSound::kMusicOk, ""},
+      {"open \"" + path + "\" type sequencer alias midi", vuSound::kMusicAliasInUse, ""},
+      {"status midi mode", vuSound::kMusicOk, "stopped"},
+      {"seek midi to end", vuSound::kMusicUnknownCommand, ""},
+      {"pause midi", vuSound::kMusicUnknownCommand, ""},
+      {"play cd notify", vuSound::kMusicUnknownDevice, ""},
+      {"play midi from 0", vuSound::kMusicUnknownCommand, ""},
+      {"", vuSound::kMusicUnknownCommand, ""},
+      {"seek midi to start", vuSound::kMusicOk, ""},
+      {"Play Midi Notify", vuSound::kMusicOk, ""},
+      {"status midi mode", vuSound::kMusicOk, "playing"},
+      {"status midi position", vuSound::kMusicUnknownCommand, ""},
+      {"stop midi", vuSound::kMusicOk, ""},
+      {"status midi mode", vuSound::kMusicOk, "stopped"},
+      {"close midi", vuSound::kMusicOk, ""},
+      {"close midi", vuSound::kMusicUnknownDevice, ""},
+  };
+  testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    char reply[32] = "untouched";
+    EXPECT_EQ(vuSound::SendMusicCommand(c.command.c_str(), reply, sizeof reply), c.result);
+    EXPECT_STREQ(reply, c.reply);
+  }
+  testing::internal::GetCapturedStderr();
+  // A short reply buffer gets what fits, terminated.
+  vuSound::SendMusicCommand(("open \"" + path + "\" type sequencer alias midi").c_str(), nullptr,
+                            0);
+  char small[4] = "xyz";
+  vuSound::SendMusicCommand("status midi mode", small, sizeof small);
+  EXPECT_STREQ(small, "sto");
+}
+
+// ---- the end of a piece
+// ---------------------------------------------------------------------------
+
+TEST_F(MusicTest, LoopingPieceNotifiesAtEachEndAndGoesOnWithoutAGap) {
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  Render(kPieceEnd * 2 + kPieceEnd / 2);
+
+  ASSERT_EQ(notices_.size(), 2u);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(notices_[pass].code, vuPlatform::kMciNotifySuccessful);
+    // Handled after the block that reached the end, not a block later.
+    size_t end = kPieceEnd * (pass + 1);
+    EXPECT_GT(notices_[pass].frame, end);
+    EXPECT_LE(notices_[pass].frame, end + kBlock);
+    // The new pass begins with the first note, right where the old one ended.
+    EXPECT_NEAR(FrequencyAt(end + 500), KeyFrequency(57), 3.0);
+    EXPECT_NEAR(FrequencyAt(end - 3000), KeyFrequency(76), 6.0);
+  }
+  EXPECT_NEAR(FrequencyAt(kPieceEnd / 2 + 500), KeyFrequency(69), 5.0);
+  // Sound all along: no quiet stretch anywhere near one audio buffer.
+  EXPECT_LT(LongestQuiet(out_, 2, 0, rendered_, kQuiet), 128u);
+  EXPECT_EQ(vuSound::state.musicOpen, 1);
+  EXPECT_EQ(Mode(), "playing");
+}
+
+TEST_F(MusicTest, EndIsTheLastEventOfTheFile) {
+  musictest::MidiWriter silentTail;  // one note, then 250 ms of nothing before the end
+  silentTail.Note(0, 0, 24, 69);
+  silentTail.End(0, 144);
+  musictest::MidiWriter twoTracks(96, 2);  // the longer track decides
+  twoTracks.Note(0, 0, 24, 69);
+  twoTracks.Note(1, 0, 60, 64);
+  musictest::MidiWriter faster;  // 96 ticks at double speed after the first beat
+  faster.Note(0, 0, 96, 69);
+  faster.Tempo(0, 96, 250000);
+  faster.Note(0, 96, 96, 64);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t endFrame;
+  };
+  const Case cases[] = {
+      {"legato notes", musictest::FourNotes(), kPieceEnd},
+      {"silence before the end", silentTail.Bytes(), 33075},
+      {"two tracks", twoTracks.Bytes(), 13781},
+      {"tempo change", faster.Bytes(), 33075},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vuPlatform::MidiReset();
+    out_.clear();
+    notices_.clear();
+    rendered_ = 0;
+    vuSound::PlayMusic(Place("end.mid", c.bytes).c_str(), 0);
+    Render(c.endFrame, 2, kRate, false);
+    EXPECT_EQ(vuHeadless::PendingMessages(), 0) << "ended early";
+    EXPECT_EQ(Mode(), "playing");
+    Render(1);
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0].code, vuPlatform::kMciNotifySuccessful);
+    EXPECT_EQ(vuSound::state.musicOpen, 0) << "a piece that does not loop is closed at its end";
+  }
+}
+
+TEST_F(MusicTest, EndMusicLoopLetsThePieceEndAndClosesIt) {
+  struct Case {
+    const char* when;
+    size_t before;  // frames rendered before EndMusicLoop
+    bool pumpBefore;
+  };
+  const Case cases[] = {
+      {"during the piece", kPieceEnd / 2, true},
+      // The end has been rendered and the next pass has begun, but the notification waits.
+      {"after the end, before the notification", kPieceEnd + 2 * kBlock, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    vuPlatform::MidiReset();
+    vuSound::InitMusic();
+    out_.clear();
+    notices_.clear();
+    rendered_ = 0;
+    vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+    Render(c.before, 2, kRate, c.pumpBefore);
+    vuSound::EndMusicLoop();
+    size_t stopped = std::max(rendered_, kPieceEnd);
+    Render(kPieceEnd * 2 - rendered_);
+    EXPECT_EQ(vuSound::state.musicOpen, 0);
+    EXPECT_EQ(vuSound::state.musicLoop, 0);
+    EXPECT_EQ(Mode(), "") << "the alias is closed";
+    ASSERT_FALSE(notices_.empty());
+    EXPECT_EQ(notices_[0].code, vuPlatform::kMciNotifySuccessful);
+    // Once the release tails have faded (well within a block) nothing more is heard.
+    size_t quietFrom = stopped + kBlock;
+    EXPECT_EQ(LongestQuiet(out_, 2, quietFrom, rendered_ - quietFrom, 0), rendered_ - quietFrom);
+  }
+}
+
+TEST_F(MusicTest, NotificationsThatDoNotMeanTheEndChangeNothing) {
+  struct Case {
+    const char* what;
+    bool ended;  // the piece has reached its end (its own notification is thrown away)
+    uintptr_t code;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"success while playing", false, vuPlatform::kMciNotifySuccessful, false},
+      {"aborted while playing", false, vuPlatform::kMciNotifyAborted, false},
+      {"superseded after the end", true, vuPlatform::kMciNotifySuperseded, false},
+      {"aborted after the end", true, vuPlatform::kMciNotifyAborted, false},
+      {"success after the end (the real end)", true, vuPlatform::kMciNotifySuccessful, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vuPlatform::MidiReset();
+    vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 0);
+    Render(c.ended ? kPieceEnd + kBlock : kPieceEnd / 2, 2, kRate, false);
+    Drop();
+    int64_t position = vuPlatform::MidiPosition();
+    std::string mode = Mode();
+    commands.clear();
+    vuPlatform::PostMessage(vuPlatform::kMsgMciNotify, c.code);
+    Pump();
+    EXPECT_EQ(vuSound::state.musicOpen, c.closes ? 0 : 1);
+    if (c.closes) continue;
+    EXPECT_EQ(commands, std::vector<std::string>(c.code == vuPlatform::kMciNotifySuccessful ? 1 : 0,
+                                                 "status midi mode"));
+    EXPECT_EQ(vuPlatform::MidiPosition(), position);
+    EXPECT_EQ(Mode(), mode);
+  }
+  // With nothing open even a success is not looked at.
+  vuSound::StopMusic();
+  commands.clear();
+  vuPlatform::PostMessage(vuPlatform::kMsgMciNotify, vuPlatform::kMciNotifySuccessful);
+  Pump();
+  EXPECT_TRUE(commands.empty());
+}
+
+// ---- restarts
+// ---------------------------------------------------------------------------------------
+
+TEST_F(MusicTest, PlayMusicAgainStartsFromTheBeginning) {
+  musictest::MidiWriter high;
+  high.Note(0, 0, 96, 81);
+  std::string first = Place("a.mid", musictest::FourNotes());
+  struct Case {
+    const char* what;
+    std::string second;
+    int key;
+  };
+  const Case cases[] = {{"the same piece", first, 57},
+                        {"another piece", Place("b.mid", high.Bytes()), 81}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vuPlatform::MidiReset();
+    out_.clear();
+    notices_.clear();
+    rendered_ = 0;
+    vuSound::PlayMusic(first.c_str(), 1);
+    Render(kPieceEnd * 3 / 5);  // well into the third note
+    vuSound::PlayMusic(c.second.c_str(), 1);
+    size_t restart = rendered_;
+    Render(kRate / 10);
+    EXPECT_NEAR(vuPlatform::MidiPosition(), 100000, 1000);
+    EXPECT_NEAR(FrequencyAt(restart + 1000, 2000), KeyFrequency(c.key), 4.0);
+    // The first play's notification was cut short by the stop, and was ignored.
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0].code, vuPlatform::kMciNotifyAborted);
+    EXPECT_EQ(Mode(), "playing");
+  }
+}
+
+// ---- output
+// ----------------------------------------------------------------------------------------
+
+TEST_F(MusicTest, RendersTheNotesAtTheirPitchInEveryOutputFormat) {
+  musictest::MidiWriter a;
+  a.Note(0, 0, 192, 69);
+  std::string piece = Place("a.mid", a.Bytes());
+  struct Case {
+    int channels;
+    int rate;
+  };
+  for (Case c : {Case{2, 44100}, Case{1, 22050}, Case{2, 48000}, Case{1, 11025}}) {
+    SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate);
+    vuPlatform::MidiReset();
+    out_.clear();
+    rendered_ = 0;
+    vuSound::PlayMusic(piece.c_str(), 0);
+    Render(static_cast<size_t>(c.rate) / 2, c.channels, c.rate);
+    EXPECT_NEAR(FrequencyAt(static_cast<size_t>(c.rate) / 10, static_cast<size_t>(c.rate) / 4,
+                            c.channels, c.rate),
+                440.0, 4.0);
+    int32_t peak = 0;
+    for (int32_t s : out_) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 500) << "the music is heard";
+    EXPECT_LT(peak, 32767) << "and stays inside the 16-bit range";
+  }
+}
+
+TEST_F(MusicTest, NothingIsAddedWithoutMusic) {
+  std::vector<int32_t> acc(kBlock * 2, 1234);
+  vuSound::MixMusic(acc.data(), kBlock, 2, kRate);
+  EXPECT_EQ(acc, std::vector<int32_t>(kBlock * 2, 1234));
+  // Stopped music fades out in its release and then adds nothing either.
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  Render(kBlock * 4);
+  vuSound::StopMusic();
+  Render(kBlock);
+  vuSound::MixMusic(acc.data(), kBlock, 2, kRate);
+  EXPECT_EQ(acc, std::vector<int32_t>(kBlock * 2, 1234));
+  // Calls the mixer should never make are ignored.
+  vuSound::PlayMusic(Place("b.mid", musictest::FourNotes()).c_str(), 1);
+  for (int rate : {0, -1, 200000}) vuSound::MixMusic(acc.data(), kBlock, 2, rate);
+  vuSound::MixMusic(acc.data(), -5, 2, kRate);
+  vuSound::MixMusic(acc.data(), kBlock, 0, kRate);
+  vuSound::MixMusic(nullptr, kBlock, 2, kRate);
+  EXPECT_EQ(acc, std::vector<int32_t>(kBlock * 2, 1234));
+  EXPECT_EQ(vuPlatform::MidiPosition(), 0);
+}
+
+// ---- failures
+// ----------------------------------------------------------------------------------------
+
+TEST_F(MusicTest, UnplayableFileLeavesTheGameRunningWithoutMusic) {
+  std::string header = musictest::FourNotes().substr(0, 14);
+  std::string cut = header + std::string("MTrk\0\0\0\x03\x00\x90\x45", 11);
+  std::string overrun = header + std::string("MTrk\0\0\x01\0\x00\x90\x45\x40", 12);
+  struct Case {
+    const char* what;
+    std::string name;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing", "nothing.mid", "No such file"},
+      {"not MIDI", Place("text.mid", "just some text, long enough to be read"),
+       "not a standard MIDI"},
+      {"cut inside an event", Place("cut.mid", cut), "ends inside an event"},
+      {"chunk longer than the file", Place("overrun.mid", overrun), "runs past the end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vuPlatform::MidiReset();
+    testing::internal::CaptureStderr();
+    vuSound::PlayMusic(c.name.c_str(), 1);
+    vuSound::PlayMusic(c.name.c_str(), 1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(vuSound::state.musicOpen, 1) << "the failure is not noticed";
+    EXPECT_EQ(Mode(), "");
+    EXPECT_NE(said.find(c.name), std::string::npos) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
+    EXPECT_EQ(vuSystem::ErrorRaised(), 0);
+    std::vector<int32_t> acc(kBlock * 2, 0);
+    vuSound::MixMusic(acc.data(), kBlock, 2, kRate);
+    EXPECT_EQ(acc, std::vector<int32_t>(kBlock * 2, 0));
+    vuSound::StopMusic();  // stop and close go to an alias that is not there, harmlessly
+    EXPECT_EQ(vuSound::state.musicOpen, 0);
+  }
+}
+
+TEST_F(MusicTest, PathTooLongForTheCommandIsNotOpened) {
+  std::string name(300, 'n');
+  testing::internal::CaptureStderr();
+  vuSound::PlayMusic(name.c_str(), 1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(commands, (std::vector<std::string>{"seek midi to start", "play midi notify"}));
+  EXPECT_EQ(vuSound::state.musicOpen, 1);
+  EXPECT_NE(said.find("too long"), std::string::npos) << said;
+}
+
+TEST_F(MusicTest, SoundFontThatCannotLoadMeansNoMusicAndOneLine) {
+  vutest::WriteFile(dir_.File("broken.sf2"), std::string("RIFF\x04\0\0\0sfbk", 12));
+  setenv("VU_SOUNDFONT", dir_.File("broken.sf2").c_str(), 1);
+  vuPlatform::ReleaseSynth();
+  testing::internal::CaptureStderr();
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  Render(kPieceEnd + kBlock);
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  Render(kBlock);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("broken.sf2"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(LongestQuiet(out_, 2, 0, rendered_, 0), rendered_) << "silent";
+  EXPECT_EQ(vuSound::state.musicOpen, 1);
+  EXPECT_EQ(vuSystem::ErrorRaised(), 0);
+}
+
+TEST(SoundFontSearch, TakesTheFirstFontThatExists) {
+  vutest::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(dir.File("sf2"));
+  fs::create_directories(dir.File("sf3"));
+  fs::create_directories(dir.File("empty"));
+  fs::create_directories(dir.File("sf2/folder.sf2"));  // a folder is no font
+  for (const char* f : {"env.sf2", "default.sf2", "sf2/FluidR3_GM.sf2", "sf2/aaa.sf2",
+                        "sf3/zzz.sf3", "sf3/other.txt"})
+    vutest::WriteFile(dir.File(f), "x");
+  std::string env = dir.File("env.sf2");
+  std::string def = dir.File("default.sf2");
+  std::vector<std::string> both = {dir.File("sf2"), dir.File("sf3")};
+  struct Case {
+    const char* what;
+    const char* environment;
+    std::string synthDefault;
+    std::vector<std::string> folders;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {"the variable first", env.c_str(), def, both, env},
+      {"a variable naming nothing", "/no/such.sf2", def, both, def},
+      {"then FluidSynth's default", nullptr, def, both, def},
+      {"a known GM font before other fonts", nullptr, "", both, dir.File("sf2/FluidR3_GM.sf2")},
+      {"any font of the folders", nullptr, "", {dir.File("sf3")}, dir.File("sf3/zzz.sf3")},
+      {"nothing", "", "/no/default.sf2", {dir.File("empty")}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(vuPlatform::ChooseSoundFont(c.environment, c.synthDefault, c.folders), c.chosen);
+  }
+}
+
+}  // namespace
