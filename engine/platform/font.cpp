@@ -154,10 +154,6 @@ void SetAngle(Font* font) {
 }
 
 Font* MakeFont(const FontRequest& request) {
-  if (fontfaces::Unavailable()) {
-    fontfaces::ReportNoFont(request.face, "no font is available");
-    return nullptr;
-  }
   if (fonts.library == nullptr && FT_Init_FreeType(&fonts.library) != 0) {
     fonts.library = nullptr;
     fontfaces::ReportNoFont(request.face, "FreeType did not start");
@@ -303,6 +299,10 @@ std::unique_ptr<GlyphData> Render(Font& font, uint32_t codePoint) {
 
 int OpenFont(const FontRequest& request) {
   ++fonts.clock;
+  if (fontfaces::Unavailable()) {
+    fontfaces::ReportNoFont(request.face, "no font is available");
+    return 0;
+  }
   if (fonts.last != nullptr && SameRequest(fonts.last->request, request)) {
     fonts.last->lastUse = fonts.clock;
     return fonts.last->handle;
