@@ -18,6 +18,8 @@ struct State {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   uint32_t textureFormat = 0;
+  int textureWidth = 0;
+  int textureHeight = 0;
   int width = 640;
   int height = 480;
   int scale = 0;
@@ -161,8 +163,18 @@ int WindowScale() {
   return scale;
 }
 
+// Full screen also places the window over its whole display itself: an X server without a
+// window manager ignores the full-screen request, and the picture would be cut to the window.
+void CoverDisplay() {
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl.window), &bounds) != 0) return;
+  SDL_SetWindowPosition(sdl.window, bounds.x, bounds.y);
+  SDL_SetWindowSize(sdl.window, bounds.w, bounds.h);
+}
+
 void ApplyWindowMode() {
   if (sdl.fullScreen) {
+    CoverDisplay();
     SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
@@ -188,6 +200,7 @@ bool CreateWindow(const char* title, int width, int height,
                  SDL_GetError());
     return false;
   }
+  if (sdl.fullScreen) CoverDisplay();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
   if (sdl.renderer == nullptr) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
@@ -406,37 +419,46 @@ int DesktopBits() {
 
 // ---- presentation ----------------------------------------------------------------------------
 
-// Presentation is paced to at most 60 frames a second with absolute deadlines, so a 120 Hz or
-// 144 Hz display does not run the game faster; a late frame starts a new schedule instead of
-// trying to catch up.
+// Presentation is paced to at most 60 frames a second against absolute deadlines on the
+// monotonic clock, so a 120 Hz or 144 Hz display does not run the game faster and rounding
+// never drifts the schedule. Each deadline lies at most one period ahead, so a present never
+// blocks longer than one frame; a frame later than a whole period starts a new schedule
+// instead of trying to catch up. The renderer's own vsync stays off: stacked on this wait it
+// could hold a frame for two periods, and a cleared vsyncWait must not be throttled at all.
 bool WaitVerticalBlank() {
   const uint64_t period = 1000000000ull / 60;
-  uint64_t now = Nanoseconds();
-  if (sdl.nextVblank == 0 || now > sdl.nextVblank + period) {
+  const uint64_t now = Nanoseconds();
+  if (sdl.nextVblank == 0 || now >= sdl.nextVblank + period) {
     sdl.nextVblank = now + period;
     return true;
   }
-  while (now < sdl.nextVblank) {
-    uint64_t left = sdl.nextVblank - now;
-    if (left > 2000000) {
-      timespec ts{0, static_cast<long>(left - 1000000)};
-      nanosleep(&ts, nullptr);
+  if (now < sdl.nextVblank) {
+    timespec deadline{static_cast<time_t>(sdl.nextVblank / 1000000000ull),
+                      static_cast<long>(sdl.nextVblank % 1000000000ull)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
-    now = Nanoseconds();
   }
   sdl.nextVblank += period;
   return true;
 }
 
+// The back buffer goes to a streaming texture of its own pixel format (no conversion on our
+// side). The renderer's logical size keeps 4:3 with black bars, measured against the output's
+// real pixels (HiDPI), with nearest-pixel scaling, and whole multiples only with --scale.
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels,
                   const vuPlatform::PixelFormat& format) {
-  if (sdl.renderer == nullptr) return;
-  uint32_t wanted = vuPlatform::IsRgb555(format) ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
-  if (sdl.texture == nullptr || sdl.textureFormat != wanted) {
+  if (sdl.renderer == nullptr || pixels == nullptr) return;
+  const uint32_t wanted =
+      vuPlatform::IsRgb555(format) ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+  if (sdl.texture == nullptr || sdl.textureFormat != wanted || sdl.textureWidth != width ||
+      sdl.textureHeight != height) {
     if (sdl.texture) SDL_DestroyTexture(sdl.texture);
     sdl.texture = SDL_CreateTexture(sdl.renderer, wanted, SDL_TEXTUREACCESS_STREAMING, width, height);
     sdl.textureFormat = wanted;
+    sdl.textureWidth = width;
+    sdl.textureHeight = height;
     if (sdl.texture == nullptr) return;
+    SDL_SetTextureScaleMode(sdl.texture, SDL_ScaleModeNearest);
   }
   SDL_UpdateTexture(sdl.texture, nullptr, pixels, pitchPixels * 2);
   SDL_RenderClear(sdl.renderer);
@@ -444,7 +466,13 @@ void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels
   SDL_RenderPresent(sdl.renderer);
 }
 
-vuPlatform::PixelFormat DisplayFormat() { return vuPlatform::kRgb565; }
+// 5-6-5 like the display modes the engine asks for; VU_PIXEL_FORMAT=555 shows the other
+// layout through the same path.
+vuPlatform::PixelFormat DisplayFormat() {
+  const char* env = SDL_getenv("VU_PIXEL_FORMAT");
+  if (env != nullptr && SDL_strcmp(env, "555") == 0) return vuPlatform::kRgb555;
+  return vuPlatform::kRgb565;
+}
 
 }  // namespace
 
