@@ -31,10 +31,11 @@ Image ExplosionFrame(int t) {
             red = Hex(0xe04838), smoke = Hex(0x8a7aa0), dark = Hex(0x4a3a68);
   Image img(24, 24);
   const double cx = 11.5, cy = 11.5;
-  const double outer[6] = {4.5, 7.5, 9.5, 10.5, 11.0, 11.5};
-  const double inner[6] = {0.0, 0.0, 4.5, 7.5, 9.5, 11.0};
-  for (int y = 0; y < 24; ++y) {
-    for (int x = 0; x < 24; ++x) {
+  // The outermost ring stays a pixel inside the frame, clear of the neighbouring frames.
+  const double outer[6] = {4.0, 6.5, 8.5, 9.5, 10.0, 10.4};
+  const double inner[6] = {0.0, 0.0, 4.0, 6.5, 8.5, 9.8};
+  for (int y = 1; y < 23; ++y) {
+    for (int x = 1; x < 23; ++x) {
       const double dx = x - cx, dy = y - cy;
       // A lumpy edge: the radius wobbles with the angle so the ring is not a plain circle.
       const double a = std::atan2(dy, dx);
@@ -56,10 +57,10 @@ Image ExplosionFrame(int t) {
   Lcg rng{static_cast<uint32_t>(7 + t * 31)};
   const int sparks = t == 0 ? 0 : t < 4 ? 10 : 5;
   for (int i = 0; i < sparks; ++i) {
-    const double a = rng.Next(628) / 100.0, r = outer[t] + 0.5 + rng.Next(3);
+    const double a = rng.Next(628) / 100.0, r = std::fmin(10.4, outer[t] + 0.5 + rng.Next(3));
     const int x = static_cast<int>(std::lround(cx + r * std::cos(a)));
     const int y = static_cast<int>(std::lround(cy + r * std::sin(a)));
-    img.Set(x, y, t < 3 ? yellow : t < 5 ? orange : smoke);
+    if (x >= 1 && y >= 1 && x <= 22 && y <= 22) img.Set(x, y, t < 3 ? yellow : t < 5 ? orange : smoke);
   }
   return img;
 }

@@ -184,9 +184,15 @@ Image TrimBlack(const Image& image) {
   return image.Crop(minX, minY, maxX - minX + 1, maxY - minY + 1);
 }
 
-void PlaceIn(Image& sheet, const Image& label, int left, int top, int right, int bottom,
-             bool centre, const std::string& what) {
+bool Fits(const Image& label, int width, int height) {
   const Image ink = TrimBlack(label);
+  return ink.width() <= width && ink.height() <= height;
+}
+
+void PlaceIn(Image& sheet, const Image& label, int left, int top, int right, int bottom,
+             bool centre, const std::string& what, int margin, int vmargin) {
+  const Image ink = TrimBlack(label);
+  left += margin, right -= margin, top += vmargin, bottom -= vmargin;
   const int w = right - left, h = bottom - top;
   if (ink.width() > w || ink.height() > h)
     Fail(what + ": lettering of " + std::to_string(ink.width()) + "x" +

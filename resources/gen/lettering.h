@@ -59,8 +59,11 @@ Image Colour(const Mask& mask, const Paint& paint);
 
 // Trims empty rows and columns around the ink.
 Image TrimBlack(const Image& image);
-// Places `label` centred (or left-aligned) inside box of the sheet; exits when it does not fit.
+// Places `label` centred (or left-aligned) inside a box of the sheet, keeping `margin` black
+// pixels to the box's left and right and `vmargin` above and below, so that art never touches a
+// neighbouring box; exits when it does not fit.
 void PlaceIn(Image& sheet, const Image& label, int left, int top, int right, int bottom,
-             bool centre, const std::string& what);
+             bool centre, const std::string& what, int margin = 1, int vmargin = 1);
+bool Fits(const Image& label, int width, int height);
 
 }  // namespace art
