@@ -22,7 +22,9 @@ void StartSynth(int sampleRate);
 // it cannot be made (then one line on standard error has said why). With wait, blocks until
 // loading has ended.
 fluid_synth_t* ReadySynth(bool wait, int sampleRate);
-// Reverb and chorus, off by default: measured, they cost more than the music itself.
+// Reverb and chorus, off by default: measured on a GM arrangement they add a quarter (reverb)
+// and a half (chorus) to the cost of the music, and a reverb tail would keep the synthesiser
+// rendering after the last note.
 void SetSynthEffects(bool reverb, bool chorus);
 // Waits for a running load, frees the synthesiser and forgets its failure, so the next
 // StartSynth searches again (tests switch soundfonts with it).

@@ -16,9 +16,9 @@
 namespace vuSound {
 namespace {
 
-// The music's level in the mix: the synthesiser's full arrangement peaks near half scale, so
-// this keeps it under the sound effects with room before the mixer saturates.
-constexpr float kMusicLevel = 0.7f;
+// The music's level in the mix. A full GM arrangement then peaks about a third of full scale
+// (-9 dB): under the sound effects, with room for several of them before the mixer saturates.
+constexpr float kMusicLevel = 2.0f;
 
 constexpr int kMaxWords = 8;
 
