@@ -69,15 +69,16 @@ constexpr Kernel kKernels[2][2][2] = {
     {{Run<2, false, 1>, Run<2, false, 2>}, {Run<2, true, 1>, Run<2, true, 2>}},
 };
 
+// Clips the sum once. The clip goes into a word array first, a loop the compiler turns into
+// packed saturating instructions, and is then copied to the output bytes in one go.
 void Saturate(const int32_t* acc, int samples, int bits, uint8_t* out) {
+  int16_t words[Mixer::kBlockFrames * 2];
+  for (int i = 0; i < samples; ++i) words[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
   if (bits == 16) {
-    for (int i = 0; i < samples; ++i) {
-      const int16_t v = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
-      std::memcpy(out + 2 * i, &v, 2);
-    }
+    std::memcpy(out, words, static_cast<size_t>(samples) * 2);
     return;
   }
-  for (int i = 0; i < samples; ++i) out[i] = static_cast<uint8_t>((std::clamp(acc[i], -32768, 32767) >> 8) + 128);
+  for (int i = 0; i < samples; ++i) out[i] = static_cast<uint8_t>((words[i] >> 8) + 128);
 }
 
 }  // namespace
