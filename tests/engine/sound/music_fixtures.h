@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/midi.h"
+#include "platform/midi_synth.h"
 
 namespace musictest {
 
@@ -91,6 +96,37 @@ inline std::string SineSoundFont() {
       "sfbk" + List("INFO", info) + List("sdta", Chunk("smpl", samples)) + List("pdta", pdta);
   return Chunk("RIFF", body);
 }
+
+// While it lives, the synthesiser uses the sine soundfont (written to the given path through
+// VU_SOUNDFONT) and the sequencer starts clean; afterwards the variable is as it was.
+class ScopedSineFont {
+ public:
+  explicit ScopedSineFont(const std::string& path) {
+    const char* old = std::getenv("VU_SOUNDFONT");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    std::string bytes = SineSoundFont();
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    setenv("VU_SOUNDFONT", path.c_str(), 1);
+    vuPlatform::ReleaseSynth();
+    vuPlatform::MidiReset();
+  }
+  ~ScopedSineFont() {
+    vuPlatform::MidiReset();
+    vuPlatform::ReleaseSynth();
+    if (had_)
+      setenv("VU_SOUNDFONT", old_.c_str(), 1);
+    else
+      unsetenv("VU_SOUNDFONT");
+  }
+  ScopedSineFont(const ScopedSineFont&) = delete;
+  ScopedSineFont& operator=(const ScopedSineFont&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
 
 // Writes standard MIDI files: events per track at absolute ticks; note-offs sort before other
 // events of the same tick, so a melody is legato.

@@ -33,26 +33,11 @@ class MusicTest : public vutest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    const char* font = std::getenv("VU_SOUNDFONT");
-    hadFont_ = font != nullptr;
-    if (hadFont_) savedFont_ = font;
-    vutest::WriteFile(dir_.File("sine.sf2"), musictest::SineSoundFont());
-    setenv("VU_SOUNDFONT", dir_.File("sine.sf2").c_str(), 1);
-    vuPlatform::ReleaseSynth();
-    vuPlatform::MidiReset();
     vuSound::InitMusic();
     commands.clear();
     vuSound::SetMusicCommandObserver(Observe);
   }
-  void TearDown() override {
-    vuSound::SetMusicCommandObserver(nullptr);
-    vuPlatform::MidiReset();
-    vuPlatform::ReleaseSynth();
-    if (hadFont_)
-      setenv("VU_SOUNDFONT", savedFont_.c_str(), 1);
-    else
-      unsetenv("VU_SOUNDFONT");
-  }
+  void TearDown() override { vuSound::SetMusicCommandObserver(nullptr); }
 
   // Writes a file into the scratch folder; returns its name as seen from the executable's
   // folder, which is where the music operations look.
@@ -103,8 +88,7 @@ class MusicTest : public vutest::EngineTest {
   std::vector<int32_t> out_;
   std::vector<Notice> notices_;
   size_t rendered_ = 0;
-  bool hadFont_ = false;
-  std::string savedFont_;
+  musictest::ScopedSineFont font_{dir_.File("sine.sf2")};
 };
 
 // ---- commands
@@ -243,6 +227,8 @@ TEST_F(MusicTest, LoopingPieceNotifiesAtEachEndAndGoesOnWithoutAGap) {
   EXPECT_LT(LongestQuiet(out_, 2, 0, rendered_, kQuiet), 128u);
   EXPECT_EQ(vuSound::state.musicOpen, 1);
   EXPECT_EQ(Mode(), "playing");
+  // The handler's rewind and play adopted the pass already sounding: nothing was played twice.
+  EXPECT_EQ(vuPlatform::MidiPosition(), 250000);
 }
 
 TEST_F(MusicTest, EndIsTheLastEventOfTheFile) {
