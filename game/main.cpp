@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   game.startup = GameStartup;
   game.frameStep = FrameStep;
   game.onKeyDown = OnKeyDown;
+  game.traceFrame = TraceFrame;
   RegisterGameResources(&game);  // built-in pictures, sounds and the window icon
   return vuSystem::Main(argc, argv, game);
 }

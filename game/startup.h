@@ -1,5 +1,9 @@
-// The game's start-up and its key routine, plugged into the engine's program entry.
+// The game's start-up, plugged into the engine's program entry, and what goes with it.
 #pragma once
+#include <cstdio>
 
 void GameStartup();
+void InstallSceneRoutines();
 void OnKeyDown(int virtualKey);
+// One JSON line about the frame just run, for the headless runner's --trace.
+void TraceFrame(FILE* out, int frame);

@@ -1,0 +1,139 @@
+// Play through the game scene: the player's arrival, firing, hits, losses, game over, wave
+// clears and invasion, frame by frame on the virtual clock.
+#include <sys/stat.h>
+
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+using gametest::GameTest;
+
+TEST_F(GameTest, ThePlayerArrivesAtThreeHundredOnTheFirstFrame) {
+  StartGame();
+  ASSERT_NE(playerSlots[0], nullptr);
+  EXPECT_FLOAT_EQ(playerSlots[0]->x, 300);
+  EXPECT_FLOAT_EQ(playerSlots[0]->y, 440);
+  EXPECT_EQ(gameTimers.respawnTimer, 0);
+}
+
+TEST_F(GameTest, HoldingXFiresOneShotAndAShotInFlightBlocksTheNext) {
+  StartGame();
+  Key('X', true);
+  Frame();
+  ASSERT_NE(playerShots[0], nullptr);
+  GameObject* first = playerShots[0];
+  Frames(10);  // held: no second shot
+  EXPECT_EQ(playerShots[0], first);
+  Key('X', false);
+  Frames(2);
+  Key('X', true);  // pressed again while the first is still rising
+  Frame();
+  EXPECT_EQ(playerShots[0], first);
+  Key('X', false);
+  Frames(60);  // the first shot leaves the top of the screen
+  EXPECT_EQ(playerShots[0], nullptr);
+}
+
+TEST_F(GameTest, LeftAndRightTogetherStandStillWithTheRightSprite) {
+  StartGame();
+  Key(vuPlatform::kVkLeft, true);
+  Key(vuPlatform::kVkRight, true);
+  Frames(5);
+  EXPECT_FLOAT_EQ(playerSlots[0]->x, 300);
+  EXPECT_EQ(playerSlots[0]->frame, 2);
+  EXPECT_FLOAT_EQ(currentGameStage->scrollX, 0);
+}
+
+TEST_F(GameTest, AShotTouchingTheNarrowedBoxMissesAndOneInsideHits) {
+  Player p(nullptr, 300, 440);
+  // Narrowed box: x 304..322, y 446..462 (exclusive comparisons).
+  const struct {
+    float x, y;
+    bool hits;
+  } cases[] = {{302, 450, false}, {322, 450, false}, {303, 450, true}, {321, 450, true},
+               {310, 438, false}, {310, 462, false}, {310, 439, true}, {310, 461, true}};
+  for (const auto& c : cases) {
+    EnemyShot s(nullptr, c.x + 1, c.y);  // x is centreX - 1
+    EXPECT_EQ(ShotHitsPlayer(s, p), c.hits) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(GameTest, AimedShotsClampAndHandleALevelTarget) {
+  const struct {
+    float sx, sy, tx, ty, vx;
+  } cases[] = {{100, 100, 200, 200, 100}, {100, 100, 500, 200, 150}, {100, 100, -400, 200, -150},
+               {100, 100, 120, 100, 150}, {100, 100, 80, 100, -150},  {100, 100, 100, 100, -150}};
+  for (const auto& c : cases) {
+    AimedShot s(nullptr, c.sx, c.sy, c.tx, c.ty);
+    EXPECT_FLOAT_EQ(s.vx, c.vx) << c.tx << "," << c.ty;
+  }
+}
+
+TEST_F(GameTest, ALossAtZeroLivesEndsTheGameAndSavesAfterFourSeconds) {
+  StartGame();
+  gameRecord.setLives(0);
+  gameRecord.setScore(1290);
+  gameRecord.setHighScore(1290, 0);
+  effects[199] = new EnemyShot(&effects[199], playerSlots[0]->x + 13, playerSlots[0]->y + 10);
+  Frame(20);
+  EXPECT_EQ(playerSlots[0], nullptr);
+  EXPECT_EQ(gameRecord.lives(), -1);
+  EXPECT_EQ(vutest::ReadFile("set.dat"), "");
+  // 2 hundredths a frame: 400 are reached 199 frames after the loss.
+  int frames = 0;
+  while (vuSystem::state.currentScene == kSceneGame && frames < 1000) {
+    Frame(20);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 199);
+  EXPECT_EQ(vuSystem::state.currentScene, kSceneTitle);
+  EXPECT_EQ(vuDraw::state.transitionKind, 12);
+  EXPECT_EQ(vuDraw::state.transitionStep, 159);  // that frame's present took the first step
+  std::string saved = vutest::ReadFile("set.dat");
+  ASSERT_EQ(saved.size(), 41u);  // 1290 holds a 0x0A byte
+  EXPECT_EQ(saved.substr(0, 6), std::string("\x0D\x0A\x05\x00\x00\xE8", 6));
+}
+
+TEST_F(GameTest, ClearingWaveTwoOfStageOneGivesStageTwoWaveOne) {
+  StartGame();
+  gameRecord.setWave(2);
+  for (Slot& e : enemies)
+    if (e) Destroy(e);
+  // 100 hundredths of nothing, 200 of STAGE CLEAR !, then the next wave: 150 frames of 20 ms.
+  int frames = 0;
+  while (gameRecord.wave() == 2 && frames < 1000) {
+    Frame(20);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 150);
+  EXPECT_EQ(gameRecord.stage(), 2);
+  EXPECT_EQ(gameRecord.wave(), 1);
+  EXPECT_FLOAT_EQ(currentGameStage->formationTop, 24);
+  EXPECT_EQ(LiveEnemies(), 13);
+  EXPECT_FLOAT_EQ(enemies[0]->y, 24);
+}
+
+TEST_F(GameTest, TwoEnemiesLowDownEndTheGameInHalfTheTime) {
+  StartGame();
+  enemies[0]->y = 460;
+  enemies[1]->y = 470;
+  int frames = 0;
+  while (vuSystem::state.currentScene == kSceneGame && frames < 1000) {
+    Frame(10);  // 1 hundredth a frame for each of the two enemies
+    ++frames;
+  }
+  EXPECT_EQ(frames, 200);  // 2 seconds instead of 4
+  EXPECT_EQ(vuSystem::state.currentScene, kSceneTitle);
+}
+
+TEST_F(GameTest, AtOneHundredFramesASecondExplosionsStandStill) {
+  StartGame();
+  effects[0] = new Explosion(&effects[0], 10, 10);
+  Frames(50, 10);
+  ASSERT_NE(effects[0], nullptr);
+  EXPECT_EQ(effects[0]->frame, 0);
+  Frames(3, 17);  // 1 hundredth each at 60 fps: frame 1 after two
+  EXPECT_EQ(effects[0]->frame, 1);
+}
+
+}  // namespace
