@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "draw/draw.h"
 #include "draw/objects.h"
@@ -100,6 +101,20 @@ struct Form24 {
   }
 };
 
+// Per output row, each buffer column of the three sample rows is summed once (its inked
+// count and component sums); an output pixel then adds its three columns. Tables are kept
+// between calls, so filtering allocates nothing once they have grown.
+struct Columns {
+  std::vector<int32_t> n, sum0, sum1, sum2;
+  void Fit(size_t size) {
+    if (n.size() >= size) return;
+    n.resize(size);
+    sum0.resize(size);
+    sum1.resize(size);
+    sum2.resize(size);
+  }
+};
+
 template <class F>
 void Run(const F& f, const PixelPlane& line, const PixelPlane& out, const PixelPlane& back,
          const Span& s) {
@@ -113,28 +128,44 @@ void Run(const F& f, const PixelPlane& line, const PixelPlane& out, const PixelP
   const int64_t i1 = std::min<int64_t>(s.w, std::min(out.width, back.width) - s.dx);
   const int64_t j0 = std::max<int64_t>(0, -s.dy);
   const int64_t j1 = std::min<int64_t>(s.h, std::min(out.height, back.height) - s.dy);
+  if (i0 >= i1 || j0 >= j1) return;
+  // Buffer columns the outputs look at, within the window.
+  const int64_t c0 = std::max(s.sx0 + 2 * i0 - 1, wx0), c1 = std::min(s.sx0 + 2 * i1, wx1);
+  static Columns columns;
+  if (c1 > c0) columns.Fit(static_cast<size_t>(c1 - c0));
   for (int64_t j = j0; j < j1; ++j) {
     const int64_t sy = s.sy0 + 2 * j;
     const uint8_t* rows[3] = {};
-    for (int k = 0; k < 3; ++k) {
-      const int64_t y = sy - 1 + k;
-      if (y >= wy0 && y < wy1) rows[k] = line.bytes + y * line.pitchBytes;
+    int rowCount = 0;
+    for (int64_t y = std::max(sy - 1, wy0); y < std::min(sy + 2, wy1); ++y)
+      rows[rowCount++] = line.bytes + y * line.pitchBytes;
+    for (int64_t x = c0; x < c1; ++x) {
+      int32_t n = 0, sum[3] = {0, 0, 0};
+      for (int r = 0; r < rowCount; ++r) {
+        const uint32_t v = F::Read(rows[r] + x * F::kBytes);
+        if (v == 0) continue;
+        f.Add(v, sum, 1);
+        ++n;
+      }
+      const size_t at = static_cast<size_t>(x - c0);
+      columns.n[at] = n;
+      columns.sum0[at] = sum[0];
+      columns.sum1[at] = sum[1];
+      columns.sum2[at] = sum[2];
     }
     uint8_t* o = out.bytes + (s.dy + j) * out.pitchBytes;
     const uint8_t* b = back.bytes + (s.dy + j) * back.pitchBytes;
     for (int64_t i = i0; i < i1; ++i) {
       const int64_t sx = s.sx0 + 2 * i;
-      const int64_t x0 = std::max(sx - 1, wx0), x1 = std::min(sx + 2, wx1);
+      const int64_t x0 = std::max(sx - 1, c0), x1 = std::min(sx + 2, c1);
       int32_t sum[3] = {0, 0, 0};
       int n = 0;
-      for (const uint8_t* row : rows) {
-        if (row == nullptr) continue;
-        for (int64_t x = x0; x < x1; ++x) {
-          const uint32_t v = F::Read(row + x * F::kBytes);
-          if (v == 0) continue;
-          f.Add(v, sum, 1);
-          ++n;
-        }
+      for (int64_t x = x0; x < x1; ++x) {
+        const size_t at = static_cast<size_t>(x - c0);
+        n += columns.n[at];
+        sum[0] += columns.sum0[at];
+        sum[1] += columns.sum1[at];
+        sum[2] += columns.sum2[at];
       }
       if (n == 0) continue;
       for (int32_t& c : sum) c += F::kMax;
