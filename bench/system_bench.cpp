@@ -82,16 +82,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double clock = times_["BM_UpdateFrameClock"];
     double copy = times_["BM_CopyFrame640x480"];
     if (step <= 0 || clock <= 0 || copy <= 0) return;
-    std::printf("\nempty frame step (processor time): %.1f ns = %.2f x one UpdateFrameClock = "
-                "%.4f x one copy of a 640x480 16-bit frame\n",
-                step, step / clock, step / copy);
+    std::printf(
+        "\nempty frame step (processor time): %.1f ns = %.2f x one UpdateFrameClock = "
+        "%.4f x one copy of a 640x480 16-bit frame\n",
+        step, step / clock, step / copy);
   }
 
  private:
   std::map<std::string, double> times_;
 };
 
-// ---- processor time of the inactive pump (sdl) ---------------------------------------------------
+// ---- processor time of the inactive pump (sdl)
+// ---------------------------------------------------
 
 double CpuSeconds() {
   rusage usage{};
@@ -154,9 +156,10 @@ int InactivePump() {
   cpu = cpuAtClose - cpu;
   wall = wallAtClose - wall;
   vuPlatform::Shutdown();
-  std::printf("inactive pump: %.2f s of wall time, %.2f ms of processor time (%.3f %%), "
-              "%d pump turns, %d frames run\n",
-              wall, cpu * 1000, 100 * cpu / wall, turns, framesRun);
+  std::printf(
+      "inactive pump: %.2f s of wall time, %.2f ms of processor time (%.3f %%), "
+      "%d pump turns, %d frames run\n",
+      wall, cpu * 1000, 100 * cpu / wall, turns, framesRun);
   return framesRun == 0 ? 0 : 1;
 }
 

@@ -32,5 +32,5 @@ extern GameRecord gameRecord;
 
 // The settings file's CR-LF text form: each data byte 0x0A is stored as 0x0D 0x0A, and on
 // reading the pair stands for 0x0A (every other byte for itself).
-int EncodeCrLf(const uint8_t* data, int size, uint8_t* out);            // returns stored size
+int EncodeCrLf(const uint8_t* data, int size, uint8_t* out);             // returns stored size
 int DecodeCrLf(const uint8_t* stored, int size, uint8_t* out, int max);  // returns data bytes

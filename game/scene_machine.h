@@ -2,7 +2,13 @@
 // and the dispatch to the scene routines through a table the game fills at start-up.
 #pragma once
 
-enum SceneNumber { kSceneNone = 0, kSceneGame = 1, kSceneReturnToTitle = 2, kSceneTitle = 3, kSceneReady = 4 };
+enum SceneNumber {
+  kSceneNone = 0,
+  kSceneGame = 1,
+  kSceneReturnToTitle = 2,
+  kSceneTitle = 3,
+  kSceneReady = 4
+};
 
 using SceneRoutine = void (*)();
 

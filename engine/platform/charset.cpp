@@ -5,7 +5,6 @@
 #include <iconv.h>
 
 #include <cerrno>
-
 #include <cstring>
 
 namespace vuPlatform {
@@ -49,7 +48,9 @@ std::string Convert(const char* to, const char* from, const char* text, const ch
 
 }  // namespace
 
-std::string Cp932ToUtf8(const char* text) { return Convert("UTF-8", "CP932", text, "\xEF\xBF\xBD"); }
+std::string Cp932ToUtf8(const char* text) {
+  return Convert("UTF-8", "CP932", text, "\xEF\xBF\xBD");
+}
 std::string Utf8ToCp932(const char* text) { return Convert("CP932", "UTF-8", text, "?"); }
 
 uint32_t Cp932CharToUnicode(unsigned int code) {

@@ -5,10 +5,10 @@
 
 namespace vuPlatform {
 
-std::string ExecutablePath();      // from /proc/self/exe; empty when unknown
-std::string ConfigDirectory();     // $XDG_CONFIG_HOME, else ~/.config (no trailing '/')
-std::string RuntimeDirectory();    // $XDG_RUNTIME_DIR, else /tmp (no trailing '/')
-uint64_t AvailableMemory();        // bytes the system can still hand out (MemAvailable)
+std::string ExecutablePath();              // from /proc/self/exe; empty when unknown
+std::string ConfigDirectory();             // $XDG_CONFIG_HOME, else ~/.config (no trailing '/')
+std::string RuntimeDirectory();            // $XDG_RUNTIME_DIR, else /tmp (no trailing '/')
+uint64_t AvailableMemory();                // bytes the system can still hand out (MemAvailable)
 uint64_t FreeDiskBytes(const char* path);  // free bytes on the file system holding path
 
 // Single instance: the first copy takes a lock named from the text; a later copy asks the

@@ -12,11 +12,12 @@ int VirtualKeyFromName(const char* name) {
     const char* name;
     int code;
   } named[] = {
-      {"LEFT", kVkLeft},     {"RIGHT", kVkRight},   {"UP", kVkUp},         {"DOWN", kVkDown},
-      {"ESCAPE", kVkEscape}, {"ESC", kVkEscape},    {"RETURN", kVkReturn}, {"ENTER", kVkReturn},
-      {"SPACE", kVkSpace},   {"SHIFT", kVkShift},   {"CONTROL", kVkControl}, {"CTRL", kVkControl},
-      {"ALT", kVkMenu},      {"MENU", kVkMenu},     {"TAB", kVkTab},       {"BACK", kVkBack},
-      {"LBUTTON", kVkLButton}, {"RBUTTON", kVkRButton},
+      {"LEFT", kVkLeft},     {"RIGHT", kVkRight},     {"UP", kVkUp},
+      {"DOWN", kVkDown},     {"ESCAPE", kVkEscape},   {"ESC", kVkEscape},
+      {"RETURN", kVkReturn}, {"ENTER", kVkReturn},    {"SPACE", kVkSpace},
+      {"SHIFT", kVkShift},   {"CONTROL", kVkControl}, {"CTRL", kVkControl},
+      {"ALT", kVkMenu},      {"MENU", kVkMenu},       {"TAB", kVkTab},
+      {"BACK", kVkBack},     {"LBUTTON", kVkLButton}, {"RBUTTON", kVkRButton},
   };
   if (name == nullptr || *name == '\0') return -1;
   for (const auto& n : named)

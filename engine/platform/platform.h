@@ -67,8 +67,8 @@ struct Driver {
   void (*raiseWindow)();
   void (*minimizeWindow)();
   void (*setWindowIcon)(const uint32_t* argb, int width, int height);
-  bool (*peekMessage)(Message* out);  // removes the message it returns
-  void (*waitMessage)();              // blocks until a message is waiting
+  bool (*peekMessage)(Message* out);            // removes the message it returns
+  void (*waitMessage)();                        // blocks until a message is waiting
   void (*postMessage)(const Message& message);  // safe from any thread
   bool (*keyDown)(int virtualKey);
   void (*showCursor)(bool shown);

@@ -14,7 +14,8 @@ uint32_t TimeGetTime() { return vuPlatform::Milliseconds(); }
 
 void UpdateFrameClock() {
   uint32_t now = TimeGetTime();
-  state.frameSeconds = static_cast<float>(static_cast<uint32_t>(now - state.lastFrameTime) / 1000.0);
+  state.frameSeconds =
+      static_cast<float>(static_cast<uint32_t>(now - state.lastFrameTime) / 1000.0);
   state.lastFrameTime = TimeGetTime();
 }
 

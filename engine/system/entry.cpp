@@ -20,25 +20,29 @@ namespace {
 Game currentGame;
 
 void PrintUsage(FILE* out, const char* program) {
-  std::fprintf(out,
-               "Usage: %s [OPTION]...\n"
-               "\n"
-               "Display:\n"
-               "  --window          play in a window instead of full screen\n"
-               "  --scale N         window size 640x480 times N, integer scaling (implies --window)\n"
-               "  --headless        run without a display (same as VU_PLATFORM=headless)\n"
-               "  -h, --help        show this help and exit\n"
-               "\n"
-               "Headless runner (with --headless):\n"
-               "  --frames N        stop after N frames (exit 0)\n"
-               "  --fps F           virtual frame rate (default 60)\n"
-               "  --seed S          seed the random generator with S instead of the time\n"
-               "  --keys FILE       input script: lines \"FRAME KEY down|up\"\n",
-               program);
+  std::fprintf(
+      out,
+      "Usage: %s [OPTION]...\n"
+      "\n"
+      "Display:\n"
+      "  --window          play in a window instead of full screen\n"
+      "  --scale N         window of 640x480 times N (1..16), integer scaling (implies --window)\n"
+      "  --headless        run without a display (same as VU_PLATFORM=headless)\n"
+      "  -h, --help        show this help and exit\n"
+      "\n"
+      "Headless runner (with --headless):\n"
+      "  --frames N        stop after N frames (exit 0)\n"
+      "  --fps F           virtual frame rate, 1..1000 (default 60)\n"
+      "  --seed S          seed the random generator with S instead of the time\n"
+      "  --keys FILE       input script: lines \"FRAME KEY down|up\", applied before that\n"
+      "                    frame (KEY: a virtual-key code or LEFT RIGHT UP DOWN ESCAPE\n"
+      "                    RETURN SPACE SHIFT A..Z 0..9 F1..F24)\n",
+      program);
   RunnerPrintUsage(out);
   std::fprintf(out,
                "\n"
                "F11 or Alt+Enter switches between full screen and the window.\n"
+               "Exit status: 0 normally, 1 without a display, 2 for a bad option.\n"
                "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555 (headless).\n");
 }
 
@@ -82,7 +86,8 @@ int ParseOptions(int argc, char** argv, Options* options) {
       int n = 0;
       if (v == nullptr) return 2;
       if (!ParseInt(v, &n) || n < 1 || n > 16) {
-        std::fprintf(stderr, "%s: --scale wants a whole number from 1 to 16, not '%s'\n", program, v);
+        std::fprintf(stderr, "%s: --scale wants a whole number from 1 to 16, not '%s'\n", program,
+                     v);
         return 2;
       }
       options->window.scale = n;

@@ -15,8 +15,10 @@ namespace {
 void (*beepHandler)() = nullptr;
 
 void Beep() {
-  if (beepHandler) beepHandler();
-  else vuPlatform::Beep();
+  if (beepHandler)
+    beepHandler();
+  else
+    vuPlatform::Beep();
 }
 
 // The length of the longest prefix of text[0..length) that ends on a character boundary.
@@ -50,7 +52,8 @@ int ShowBox(vuPlatform::DialogKind kind, const char* text) {
   }
   state.messageBoxOpen = 1;
   std::string utf8 = vuPlatform::Cp932ToUtf8(text);
-  int answer = vuPlatform::Dialog(kind, vuPlatform::Cp932ToUtf8("メッセージ").c_str(), utf8.c_str());
+  int answer =
+      vuPlatform::Dialog(kind, vuPlatform::Cp932ToUtf8("メッセージ").c_str(), utf8.c_str());
   state.messageBoxOpen = 0;
   ResetFrameClock();
   return answer;
@@ -64,9 +67,9 @@ void SetBeepHandler(void (*beep)()) { beepHandler = beep; }
 // as after a notice, so a box met during play does not throw every actor across the screen.
 int ReportError(const char* source, const char* message, int) {
   char text[256];
-  size_t length = Written(std::snprintf(text, sizeof text, "%s : %s", source ? source : "",
-                                        message ? message : ""),
-                          sizeof text);
+  size_t length = Written(
+      std::snprintf(text, sizeof text, "%s : %s", source ? source : "", message ? message : ""),
+      sizeof text);
   text[WholeCharacters(text, length)] = '\0';
   Beep();
   vuPlatform::Dialog(vuPlatform::kDialogError, vuPlatform::Cp932ToUtf8("エラー発生").c_str(),

@@ -13,9 +13,7 @@ namespace {
 const VersionRecord* injectedVersion = nullptr;
 
 // Copies src into a 256-byte buffer, cutting what does not fit.
-void Copy(char (&dst)[256], const char* src) {
-  std::snprintf(dst, sizeof dst, "%s", src);
-}
+void Copy(char (&dst)[256], const char* src) { std::snprintf(dst, sizeof dst, "%s", src); }
 
 }  // namespace
 
@@ -96,14 +94,16 @@ int GetFreeMemory() {
 
 int MapWindowsVersion(const VersionRecord& v) {
   switch (v.platformId) {
-    case 0: return 310;
+    case 0:
+      return 310;
     case 1:
       if (v.major == 4) return v.minor == 0 ? 950 : 980;
       return v.major * 100 + v.minor;
     case 2:
       if (v.major == 5) return 2000;
       return v.major * 1000 + v.minor * 10;
-    default: return -1;
+    default:
+      return -1;
   }
 }
 

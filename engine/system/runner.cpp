@@ -41,7 +41,8 @@ bool ParseLong(const char* text, long* out) {
 }
 
 uint32_t ClockAt(long frame) {
-  return static_cast<uint32_t>(std::llround(static_cast<double>(frame) * 1000.0 / runner.options.fps));
+  return static_cast<uint32_t>(
+      std::llround(static_cast<double>(frame) * 1000.0 / runner.options.fps));
 }
 
 }  // namespace
@@ -67,9 +68,12 @@ bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error)
       return fail("expected \"FRAME KEY down|up\" with FRAME from 1");
     e.key = vuPlatform::VirtualKeyFromName(keyText);
     if (e.key <= 0) return fail("unknown key name");
-    if (std::strcmp(actionText, "down") == 0) e.down = true;
-    else if (std::strcmp(actionText, "up") == 0) e.down = false;
-    else return fail("expected down or up after the key");
+    if (std::strcmp(actionText, "down") == 0)
+      e.down = true;
+    else if (std::strcmp(actionText, "up") == 0)
+      e.down = false;
+    else
+      return fail("expected down or up after the key");
     out->push_back(e);
   }
   // Events keep their file order within a frame; frames are taken in increasing order.
@@ -79,10 +83,11 @@ bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error)
 }
 
 void RunnerPrintUsage(FILE* out) {
-  std::fprintf(out,
-               "  --shot N:FILE     after frame N is presented, save it as a 24-bit BMP (repeatable)\n"
-               "  --trace FILE      one JSON line per frame (what the game reports)\n"
-               "  --audio-out FILE  write everything the mixer produced as a 16-bit stereo WAVE\n");
+  std::fprintf(
+      out,
+      "  --shot N:FILE     after frame N is presented, save it as a 24-bit BMP (repeatable)\n"
+      "  --trace FILE      one JSON line per frame (what the game reports)\n"
+      "  --audio-out FILE  write everything the mixer produced as a 16-bit stereo WAVE\n");
 }
 
 int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* o) {
@@ -185,7 +190,8 @@ bool RunnerIdle() {
   if (!runner.scriptApplied) {
     runner.scriptApplied = true;
     bool posted = false;
-    while (runner.nextEvent < runner.script.size() && runner.script[runner.nextEvent].frame <= next) {
+    while (runner.nextEvent < runner.script.size() &&
+           runner.script[runner.nextEvent].frame <= next) {
       const ScriptEvent& e = runner.script[runner.nextEvent++];
       vuHeadless::SetKey(e.key, e.down);
       vuPlatform::PostMessage(e.down ? vuPlatform::kMsgKeyDown : vuPlatform::kMsgKeyUp,
@@ -212,7 +218,8 @@ int RunnerFinish() {
   runner.active = false;
   if (runner.trace) std::fclose(runner.trace);
   runner.trace = nullptr;
-  if (!runner.options.audioOut.empty() && !vuSound::FinishCapture(runner.options.audioOut.c_str())) {
+  if (!runner.options.audioOut.empty() &&
+      !vuSound::FinishCapture(runner.options.audioOut.c_str())) {
     std::fprintf(stderr, "vu: cannot write the audio '%s'\n", runner.options.audioOut.c_str());
     runner.status = 1;
   }

@@ -11,8 +11,8 @@
 namespace vuSystem {
 
 struct RunnerOptions {
-  bool used = false;       // any runner option was given
-  long frames = -1;        // -1: run until the game ends
+  bool used = false;  // any runner option was given
+  long frames = -1;   // -1: run until the game ends
   double fps = 60.0;
   bool seedGiven = false;
   uint32_t seed = 0;

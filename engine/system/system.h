@@ -17,10 +17,10 @@ struct WindowState {
   int windowHandle = 0;    // 1 while the main window exists
   int instanceHandle = 0;  // 1 once the program instance is kept
   std::string commandLine;
-  int mutexHandle = 0;     // 1 while the single-instance lock is held
+  int mutexHandle = 0;  // 1 while the single-instance lock is held
   int fullScreen = 1;
   int appActive = 0;
-  int closeState = 0;      // 0 running, 1 close requested by the window, 2 shut down
+  int closeState = 0;  // 0 running, 1 close requested by the window, 2 shut down
   int shutdownDone = 0;
   int cursorShown = 1;
   int messageBoxOpen = 0;
@@ -72,13 +72,14 @@ struct State : WindowState, ClockState, InputState, PathState, SceneState {};
 extern State state;
 void ResetState();  // start-up defaults (tests call it between cases)
 
-// ---- program entry and message pump --------------------------------------------------------------
+// ---- program entry and message pump
+// --------------------------------------------------------------
 
 // What a game plugs into the engine's program entry.
 struct Game {
-  const char* title = "";             // window title (CP932); also names the single-instance lock
-  void (*startup)() = nullptr;        // once, after the window exists
-  void (*frameStep)() = nullptr;      // one frame, whenever no message is waiting
+  const char* title = "";         // window title (CP932); also names the single-instance lock
+  void (*startup)() = nullptr;    // once, after the window exists
+  void (*frameStep)() = nullptr;  // one frame, whenever no message is waiting
   void (*onKeyDown)(int virtualKey) = nullptr;  // after the engine has recorded the key
   // Optional: one line of JSON about the frame just run, for the headless runner's --trace.
   void (*traceFrame)(FILE* out, int frame) = nullptr;
@@ -118,7 +119,8 @@ void ConfineCursor();
 void ReleaseCursor();
 int IsCursorConfined();
 
-// ---- timers, wait slots and frame clock -----------------------------------------------------------
+// ---- timers, wait slots and frame clock
+// -----------------------------------------------------------
 
 uint32_t TimeGetTime();  // the platform's millisecond counter
 void UpdateFrameClock();
@@ -133,7 +135,8 @@ void GetDate(int* year, int* month, int* day, char* weekday);
 void GetDateOf(std::time_t moment, int* year, int* month, int* day, char* weekday);
 void GetTime(int* hour, int* minute, int* second);
 
-// ---- keyboard and mouse --------------------------------------------------------------------------
+// ---- keyboard and mouse
+// --------------------------------------------------------------------------
 
 void UpdateKey(int virtualKey, int& edgeState);
 int PushedKey(int code, ...);  // a list of codes ended by 0
@@ -141,9 +144,9 @@ void SetCountKey(int virtualKey);
 int GetKeyCount();
 void LockInput();
 void ResetInput();
-void RecordKeyDown(int virtualKey);   // first step of the game's key routine
+void RecordKeyDown(int virtualKey);  // first step of the game's key routine
 void RecordKeyUp(int virtualKey);
-void RecordButtonDown(int button);    // 1 left, 2 right
+void RecordButtonDown(int button);  // 1 left, 2 right
 void RecordButtonUp(int button);
 
 // ---- errors, message boxes, debug log -----------------------------------------------------------
@@ -157,7 +160,8 @@ int Log(const char* format, ...);
 // The beep before an error box; the sound engine installs a tone through its mixer.
 void SetBeepHandler(void (*beep)());
 
-// ---- paths, small files, system queries -------------------------------------------------------------
+// ---- paths, small files, system queries
+// -------------------------------------------------------------
 
 const char* GetDirectory(int saveDir);
 void ReadDataRoot(const char* file);
@@ -178,11 +182,13 @@ struct VersionRecord {
 int MapWindowsVersion(const VersionRecord& version);
 void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (none)
 
-// ---- joystick --------------------------------------------------------------------------------------
+// ---- joystick
+// --------------------------------------------------------------------------------------
 
 int InitJoystick();
 
-// ---- embedded resources ---------------------------------------------------------------------------
+// ---- embedded resources
+// ---------------------------------------------------------------------------
 
 enum ResourceType { kResourceBitmap, kResourceWave, kResourceData, kResourceIcon };
 struct Resource {
@@ -195,7 +201,8 @@ struct Resource {
 void RegisterResources(const Resource* table, size_t count);
 const Resource* FindResource(int type, const char* name);
 
-// ---- the shared random generator -------------------------------------------------------------------
+// ---- the shared random generator
+// -------------------------------------------------------------------
 
 // The classic 15-bit linear congruential generator, so a seed replays the same game everywhere.
 void Srand(uint32_t seed);

@@ -9,7 +9,9 @@ namespace vuSystem {
 namespace {
 
 // A 16-bit half of a packed position; positions left of or above the screen are negative.
-int SignedHalf(uint32_t v) { return v > 0x8000 ? static_cast<int>(v) - 0x10000 : static_cast<int>(v); }
+int SignedHalf(uint32_t v) {
+  return v > 0x8000 ? static_cast<int>(v) - 0x10000 : static_cast<int>(v);
+}
 
 void KeyDown(int code) {
   if (state.inputLock) return;

@@ -1,9 +1,10 @@
 // The game record's settings file: CR-LF form, read-only and short files, safe saving.
+#include "game/record.h"
+
 #include <sys/stat.h>
 
 #include <string>
 
-#include "game/record.h"
 #include "support/vutest.h"
 
 namespace {
@@ -87,7 +88,11 @@ TEST_F(RecordTest, ScoresWithLineFeedBytesSurviveTheRoundTrip) {
 
 // Only the pair 0D 0A stands for 0A; a lone 0D and 0x1A stand for themselves.
 TEST_F(RecordTest, ReadingTakesOnlyTheCrLfPairAsALineFeed) {
-  std::string stored("\x0D\x00\x00\x00" "\x1A\x00\x00\x00" "\x0D\x0D\x0A\x00\x00", 13);
+  std::string stored(
+      "\x0D\x00\x00\x00"
+      "\x1A\x00\x00\x00"
+      "\x0D\x0D\x0A\x00\x00",
+      13);
   WriteFile("set.dat", stored + std::string(28, '\0'));
   record.LoadHighScores();
   EXPECT_EQ(record.highScore(0), 0x0D);

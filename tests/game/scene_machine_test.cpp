@@ -1,12 +1,13 @@
 // The frame step's scene rules: which routine runs in which frame, when sceneEntered is 1,
 // changes with and without a transition, the deferred change and the wipe cancel. Scene
 // routines are recording stand-ins that end their frame with Present, as real scenes do.
+#include "game/scene_machine.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/vu.h"
-#include "game/scene_machine.h"
 #include "platform/headless/headless.h"
 #include "support/vutest.h"
 
@@ -138,8 +139,9 @@ TEST_F(SceneMachineTest, ATransitionedChangeRunsTheNewSceneUnderTheTransition) {
     Run(1);
     steps.push_back(vuDraw::state.transitionStep);
   }
-  EXPECT_EQ(visits, (std::vector<Visit>{{1, 3, 1}, {2, 3, 0}, {3, 4, 1}, {4, 4, 0}, {5, 4, 0},
-                                        {6, 4, 0}, {7, 4, 0}}));
+  EXPECT_EQ(visits,
+            (std::vector<Visit>{
+                {1, 3, 1}, {2, 3, 0}, {3, 4, 1}, {4, 4, 0}, {5, 4, 0}, {6, 4, 0}, {7, 4, 0}}));
   EXPECT_EQ(steps, (std::vector<int>{4, 3, 2, 1, 0, 0}));
   EXPECT_EQ(vuDraw::state.transitionKind, 9);
   EXPECT_EQ(vuDraw::state.transitionLength, 5);
@@ -150,7 +152,7 @@ TEST_F(SceneMachineTest, ATransitionedChangeRunsTheNewSceneUnderTheTransition) {
 TEST_F(SceneMachineTest, AChangeDuringARunningTransitionLeavesItRunning) {
   RequestScene(kSceneTitle);
   At(1, [](int) { ChangeSceneWithTransition(kSceneReady, 12, 10); });
-  Run(3);  // title, then ready's first two frames: 7 steps left
+  Run(3);                     // title, then ready's first two frames: 7 steps left
   RequestScene(kSceneTitle);  // Escape during the transition
   Run(2);
   EXPECT_EQ(visits, (std::vector<Visit>{{1, 3, 1}, {2, 4, 1}, {3, 4, 0}, {4, 3, 1}, {5, 3, 0}}));

@@ -104,7 +104,8 @@ uint64_t Nanoseconds() { return static_cast<uint64_t>(state.clock) * 1000000u; }
 
 bool CreateWindow(const char*, int, int, const vuPlatform::WindowOptions&) {
   if (vuHeadless::windowFails) {
-    std::fprintf(stderr, "%s: cannot create the window: no display\n", program_invocation_short_name);
+    std::fprintf(stderr, "%s: cannot create the window: no display\n",
+                 program_invocation_short_name);
     return false;
   }
   state.window = true;
@@ -162,7 +163,7 @@ void PresentFrame(const uint16_t*, int, int, int, const vuPlatform::PixelFormat&
 vuPlatform::PixelFormat DisplayFormat() { return state.format; }
 void EnableIme(bool enabled) { state.imeEnabled = enabled; }
 
-}  // namespace
+}  // namespace headlessdrv
 
 namespace vuPlatform {
 const Driver headlessDriver = {

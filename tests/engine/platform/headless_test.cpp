@@ -1,8 +1,9 @@
 // The headless backend's controls: the virtual clock, the key table, the message queue, dialogs
 // and the display format chosen from the environment.
+#include "platform/headless/headless.h"
+
 #include <cstdlib>
 
-#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/vutest.h"
 

@@ -25,12 +25,13 @@ class InstanceTest : public ::testing::Test {
   }
   void TearDown() override {
     vuPlatform::ReleaseSingleInstance();
-    if (hadRuntime_) setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    if (hadRuntime_)
+      setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
   }
   static bool WaitForRaise() {
-    for (int i = 0; i < 200 && raises.load() == 0; ++i)
-      usleep(10000);
+    for (int i = 0; i < 200 && raises.load() == 0; ++i) usleep(10000);
     return raises.load() > 0;
   }
   vutest::TempDir dir_;

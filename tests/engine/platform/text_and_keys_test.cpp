@@ -27,10 +27,14 @@ TEST(CharsetTest, BrokenBytesAreReplacedNotDropped) {
     std::string cp932;
     std::string utf8;
   } cases[] = {
-      {"A\x80" "B", Utf8(u8"A\uFFFDB")},
-      {"\x82", Utf8(u8"\uFFFD")},               // a lead byte with nothing after it
+      {"A\x80"
+       "B",
+       Utf8(u8"A\uFFFDB")},
+      {"\x82", Utf8(u8"\uFFFD")},  // a lead byte with nothing after it
       {"\x82\xA0\x82", Utf8(u8"あ\uFFFD")},
-      {"\xFF\xFF" "x", Utf8(u8"\uFFFD\uFFFDx")},
+      {"\xFF\xFF"
+       "x",
+       Utf8(u8"\uFFFD\uFFFDx")},
   };
   for (const Case& c : cases) EXPECT_EQ(vuPlatform::Cp932ToUtf8(c.cp932.c_str()), c.utf8);
   const std::string accented = Utf8(u8"\u00E9!");  // e-acute: no such character in CP932
@@ -41,27 +45,28 @@ TEST(CharsetTest, LeadBytesAndSingleCharacters) {
   struct Case {
     unsigned char byte;
     bool lead;
-  } leads[] = {{0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false}, {0xDF, false},
+  } leads[] = {{0x80, false}, {0x81, true}, {0x9F, true},  {0xA0, false}, {0xDF, false},
                {0xE0, true},  {0xFC, true}, {0xFD, false}, {'A', false}};
   for (const Case& c : leads) EXPECT_EQ(vuPlatform::IsCp932LeadByte(c.byte), c.lead) << int(c.byte);
 
   struct Char {
     unsigned int code;
     uint32_t unicode;
-  } chars[] = {{'A', 0x41}, {0x82A0, 0x3042}, {0xB1, 0xFF71}, {0x8160, 0xFF5E},
-               {0x889F, 0x4E9C}, {0x80, 0xFFFD}, {0x82FF, 0xFFFD}};
-  for (const Char& c : chars) EXPECT_EQ(vuPlatform::Cp932CharToUnicode(c.code), c.unicode) << c.code;
+  } chars[] = {{'A', 0x41},      {0x82A0, 0x3042}, {0xB1, 0xFF71},  {0x8160, 0xFF5E},
+               {0x889F, 0x4E9C}, {0x80, 0xFFFD},   {0x82FF, 0xFFFD}};
+  for (const Char& c : chars)
+    EXPECT_EQ(vuPlatform::Cp932CharToUnicode(c.code), c.unicode) << c.code;
 }
 
 TEST(KeysTest, ScriptNamesMapToVirtualKeyCodes) {
   struct Case {
     const char* name;
     int code;
-  } cases[] = {{"LEFT", 37},  {"UP", 38},     {"RIGHT", 39}, {"DOWN", 40},  {"X", 88},
-               {"A", 65},     {"Z", 90},      {"7", 55},     {"ESCAPE", 27}, {"RETURN", 13},
-               {"SPACE", 32}, {"SHIFT", 16},  {"F1", 112},   {"F10", 121},  {"F24", 135},
-               {"88", 88},    {"255", 255},   {"x", -1},     {"F0", -1},    {"F25", -1},
-               {"256", -1},   {"0", 48},      {"", -1},      {"NOPE", -1},  {"-5", -1}};
+  } cases[] = {{"LEFT", 37},  {"UP", 38},    {"RIGHT", 39}, {"DOWN", 40},   {"X", 88},
+               {"A", 65},     {"Z", 90},     {"7", 55},     {"ESCAPE", 27}, {"RETURN", 13},
+               {"SPACE", 32}, {"SHIFT", 16}, {"F1", 112},   {"F10", 121},   {"F24", 135},
+               {"88", 88},    {"255", 255},  {"x", -1},     {"F0", -1},     {"F25", -1},
+               {"256", -1},   {"0", 48},     {"", -1},      {"NOPE", -1},   {"-5", -1}};
   for (const Case& c : cases) EXPECT_EQ(vuPlatform::VirtualKeyFromName(c.name), c.code) << c.name;
   EXPECT_EQ(vuPlatform::VirtualKeyFromName(nullptr), -1);
 }
@@ -86,8 +91,10 @@ TEST(HostTest, FoldersComeFromTheEnvironmentWithFallbacks) {
   EXPECT_EQ(vuPlatform::ConfigDirectory(), "/home/player/.config");
   EXPECT_EQ(vuPlatform::RuntimeDirectory(), "/tmp");
   for (int i = 0; i < 3; ++i) {
-    if (had[i]) setenv(names[i], saved[i].c_str(), 1);
-    else unsetenv(names[i]);
+    if (had[i])
+      setenv(names[i], saved[i].c_str(), 1);
+    else
+      unsetenv(names[i]);
   }
 }
 

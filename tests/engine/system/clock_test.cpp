@@ -48,8 +48,10 @@ TEST_F(ClockTest, WaitNumbersOutsideOneToTenShowTheBoxAndChangeNoSlot) {
     const char* source;
     int number;
     bool set;
-  } cases[] = {{"vuSystem::SetWait", 0, true}, {"vuSystem::SetWait", 11, true},
-               {"vuSystem::InitWait", 0, false}, {"vuSystem::InitWait", 11, false},
+  } cases[] = {{"vuSystem::SetWait", 0, true},
+               {"vuSystem::SetWait", 11, true},
+               {"vuSystem::InitWait", 0, false},
+               {"vuSystem::InitWait", 11, false},
                {"vuSystem::SetWait", -1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " " + std::to_string(c.number));
@@ -152,8 +154,10 @@ class DateTest : public vutest::EngineTest {
     tzset();
   }
   void TearDown() override {
-    if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", savedTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   std::string savedTz_;

@@ -7,8 +7,8 @@
 
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
-#include "system/runner.h"
 #include "support/vutest.h"
+#include "system/runner.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ struct Seen {
   int startups = 0;
   int windowAtStartup = 0;
   uint32_t lastFrameTimeAfterStartup = 0;
-  uint32_t loadMs = 0;                   // how long the start-up takes
-  std::vector<uint32_t> clocks;          // the virtual clock in each frame
+  uint32_t loadMs = 0;           // how long the start-up takes
+  std::vector<uint32_t> clocks;  // the virtual clock in each frame
   std::vector<float> frameSeconds;
-  std::vector<bool> xDown;               // X's key state in each frame
+  std::vector<bool> xDown;                // X's key state in each frame
   std::vector<std::pair<int, int>> keys;  // key, frames run before it arrived
   int firstRand = -1;
 };
@@ -42,7 +42,9 @@ vuSystem::Game TestGame() {
     seen.frameSeconds.push_back(state.frameSeconds);
     seen.xDown.push_back(vuPlatform::KeyDown('X'));
   };
-  game.onKeyDown = [](int key) { seen.keys.emplace_back(key, static_cast<int>(seen.clocks.size())); };
+  game.onKeyDown = [](int key) {
+    seen.keys.emplace_back(key, static_cast<int>(seen.clocks.size()));
+  };
   game.traceFrame = [](FILE* out, int frame) { std::fprintf(out, "{\"frame\":%d}\n", frame); };
   return game;
 }
@@ -98,7 +100,8 @@ TEST_F(EntryTest, TheFirstFrameCountsFromTheEndOfStartUp) {
 }
 
 TEST_F(EntryTest, AKeyScriptPressesKeysBeforeTheirFrame) {
-  vutest::WriteFile("keys.txt", "# X held through frames 2 and 3\n2 X down\n\n4 88 up\n3 ESCAPE down\n");
+  vutest::WriteFile("keys.txt",
+                    "# X held through frames 2 and 3\n2 X down\n\n4 88 up\n3 ESCAPE down\n");
   vutest::WriteFile("trace.txt", "old");
   EXPECT_EQ(Run({"--headless", "--frames", "5", "--keys", "keys.txt", "--trace", "trace.txt"}), 0);
   EXPECT_EQ(seen.xDown, (std::vector<bool>{false, true, true, false, false}));
@@ -210,10 +213,10 @@ TEST(KeyScriptTest, EventsAreOrderedByFrameKeepingFileOrderWithinAFrame) {
   std::vector<std::tuple<long, int, bool>> got;
   for (const auto& e : events) got.emplace_back(e.frame, e.key, e.down);
   EXPECT_EQ(got, (std::vector<std::tuple<long, int, bool>>{{2, vuPlatform::kVkLeft, true},
-                                                          {2, vuPlatform::kVkRight, true},
-                                                          {2, vuPlatform::kVkLeft, false},
-                                                          {3, vuPlatform::kVkF10, true},
-                                                          {5, 'X', false}}));
+                                                           {2, vuPlatform::kVkRight, true},
+                                                           {2, vuPlatform::kVkLeft, false},
+                                                           {3, vuPlatform::kVkF10, true},
+                                                           {5, 'X', false}}));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST_F(ErrorTest, AnErrorShowsOneBoxWithABeepAndRaisesTheFlag) {
   EXPECT_EQ(vuHeadless::DialogCount(), 1);
   EXPECT_EQ(vuHeadless::BeepCount(), 1);
   EXPECT_EQ(vuHeadless::LastDialogTitle(), Utf8(u8"エラー発生"));
-  EXPECT_EQ(vuHeadless::LastDialogText(), Utf8(u8"vuDraw::LoadObject : BMPファイルを読み込めません"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuDraw::LoadObject : BMPファイルを読み込めません"));
   EXPECT_EQ(vuSystem::ErrorRaised(), 1);
   EXPECT_EQ(vuDraw::state.errorRaised, 1);
 

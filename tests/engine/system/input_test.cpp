@@ -85,12 +85,12 @@ TEST_F(InputTest, KeysReadUpWhileSomethingHoldsThemOff) {
 TEST_F(InputTest, PushedKeyReportsAPressAndReleaseOnce) {
   std::vector<int> results;
   auto frame = [&] { results.push_back(vuSystem::PushedKey(kVkReturn, 1, 0)); };
-  frame();                 // nothing down: armed
+  frame();  // nothing down: armed
   Press(kVkReturn);
-  frame();                 // down: the code is taken
+  frame();  // down: the code is taken
   frame();
   Release(kVkReturn);
-  frame();                 // let go: reported
+  frame();  // let go: reported
   frame();
   frame();
   EXPECT_EQ(results, (std::vector<int>{0, 0, 0, kVkReturn, 0, 0}));

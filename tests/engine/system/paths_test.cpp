@@ -37,8 +37,10 @@ class PathsTest : public vutest::EngineTest {
     setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
   }
   void TearDown() override {
-    if (hadConfig_) setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (hadConfig_)
+      setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
   }
   bool hadConfig_ = false;
   std::string savedConfig_;
@@ -58,9 +60,12 @@ TEST_F(PathsTest, TheDataRootIsTheFirstLineOfAFileInTheConfigFolder) {
     const char* contents;
     const char* root;
   } cases[] = {
-      {"/srv/Data/\n", "/srv/Data"},   {"/srv/Data\n", "/srv/Data"},
-      {"/srv/Data", "/srv/Data"},      {"/srv/Data//\n", "/srv/Data/"},
-      {"/srv/Data\r\n", "/srv/Data"},  {"/srv/Data\nsecond line\n", "/srv/Data"},
+      {"/srv/Data/\n", "/srv/Data"},
+      {"/srv/Data\n", "/srv/Data"},
+      {"/srv/Data", "/srv/Data"},
+      {"/srv/Data//\n", "/srv/Data/"},
+      {"/srv/Data\r\n", "/srv/Data"},
+      {"/srv/Data\nsecond line\n", "/srv/Data"},
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -103,9 +108,9 @@ TEST_F(PathsTest, WindowsVersionsMapThroughTheTable) {
   struct Case {
     int platformId, major, minor, code;
   } cases[] = {
-      {0, 3, 1, 310},  {1, 4, 0, 950},     {1, 4, 10, 980},    {1, 4, 90, 980},
-      {1, 5, 2, 502},  {2, 5, 1, 2000},    {2, 5, 0, 2000},    {2, 4, 0, 4000},
-      {2, 6, 1, 6010}, {2, 10, 0, 10000},  {3, 1, 0, -1},      {-1, 0, 0, -1},
+      {0, 3, 1, 310},  {1, 4, 0, 950},    {1, 4, 10, 980}, {1, 4, 90, 980},
+      {1, 5, 2, 502},  {2, 5, 1, 2000},   {2, 5, 0, 2000}, {2, 4, 0, 4000},
+      {2, 6, 1, 6010}, {2, 10, 0, 10000}, {3, 1, 0, -1},   {-1, 0, 0, -1},
   };
   for (const Case& c : cases) {
     vuSystem::VersionRecord record{c.platformId, c.major, c.minor};

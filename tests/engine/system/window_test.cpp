@@ -67,8 +67,8 @@ TEST_F(WindowTest, MoveKeepsTheSignedOriginAndThePresentationRectangle) {
   struct Case {
     uint32_t packed;
     int x, y;
-  } cases[] = {{0x00000000, 0, 0},        {0x00C80064, 100, 200},   {0x80008000, 32768, 32768},
-               {0x80018001, -32767, -32767}, {0xFFFFFFF6, -10, -1}, {0x0014FFEC, -20, 20}};
+  } cases[] = {{0x00000000, 0, 0},           {0x00C80064, 100, 200}, {0x80008000, 32768, 32768},
+               {0x80018001, -32767, -32767}, {0xFFFFFFF6, -10, -1},  {0x0014FFEC, -20, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.packed);
     Deliver(kMsgMove, 0, static_cast<intptr_t>(c.packed));
@@ -182,9 +182,8 @@ TEST_F(WindowTest, SystemKeysFollowTheSysKeyMode) {
     int mode;
     int key;
     bool passed;
-  } cases[] = {{0, kVkMenu, false}, {0, kVkF10, false}, {0, 'X', false},
-               {2, kVkMenu, false}, {2, kVkF10, true},  {2, 'X', true},
-               {1, kVkMenu, true},  {1, kVkF10, true}};
+  } cases[] = {{0, kVkMenu, false}, {0, kVkF10, false}, {0, 'X', false},    {2, kVkMenu, false},
+               {2, kVkF10, true},   {2, 'X', true},     {1, kVkMenu, true}, {1, kVkF10, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.key));
     seen.keys.clear();
@@ -228,14 +227,14 @@ struct FakeMusic {
 FakeMusic music;
 
 TEST_F(WindowTest, TheEndOfAPieceReachesTheMusicOnlyWhenItIsOpenAndStopped) {
-  static const vuSystem::MusicLink link = {
-      [] { return music.open; },
-      [](const char* command, char* reply, int size) {
-        music.commands.push_back(command);
-        std::snprintf(reply, static_cast<size_t>(size), "%s", music.reply.c_str());
-        return 0;
-      },
-      [] { ++music.ended; }};
+  static const vuSystem::MusicLink link = {[] { return music.open; },
+                                           [](const char* command, char* reply, int size) {
+                                             music.commands.push_back(command);
+                                             std::snprintf(reply, static_cast<size_t>(size), "%s",
+                                                           music.reply.c_str());
+                                             return 0;
+                                           },
+                                           [] { ++music.ended; }};
   vuSystem::SetMusicLink(&link);
   struct Case {
     uintptr_t code;
@@ -257,8 +256,8 @@ TEST_F(WindowTest, TheEndOfAPieceReachesTheMusicOnlyWhenItIsOpenAndStopped) {
     music.open = c.open;
     music.reply = c.reply;
     Deliver(kMsgMciNotify, c.code);
-    EXPECT_EQ(music.commands, c.asked ? std::vector<std::string>{"status midi mode"}
-                                      : std::vector<std::string>{});
+    EXPECT_EQ(music.commands,
+              c.asked ? std::vector<std::string>{"status midi mode"} : std::vector<std::string>{});
     EXPECT_EQ(music.ended, c.ended ? 1 : 0);
   }
 }
