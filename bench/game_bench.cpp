@@ -1,0 +1,95 @@
+// The processor cost of one frame of play — 65 enemies, the background, the HUD, shots and
+// explosions, with the headless backend so presentation costs nothing — against one
+// full-screen opaque copy in the same run. The ratio is printed at the end.
+//   build/release/game_bench
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/vu.h"
+#include "game/actors.h"
+#include "game/scene_machine.h"
+#include "game/stage.h"
+#include "game/startup.h"
+#include "platform/headless/headless.h"
+#include "resources/resources.h"
+
+namespace {
+
+
+// A full formation in a scratch folder, the game's pictures and sounds, the screen.
+void StartGame() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  std::string dir = (std::filesystem::temp_directory_path() / "vu-game-bench").string();
+  std::filesystem::create_directories(dir);
+  if (chdir(dir.c_str()) != 0) std::abort();
+  std::ofstream map("emap.txt", std::ios::binary);
+  map << "STAGE01\n1111111111111\n3333333333333\n2222222222222\n0000000000000\n0000000000000\n";
+  map.close();
+  vuPlatform::Select(vuPlatform::Backend::Headless);
+  vuHeadless::SetDialogEcho(false);
+  RegisterGameResources();
+  vuSystem::Srand(7);
+  GameStartup();
+  vuDraw::SetVSync(0);
+}
+
+// Play: the player sweeps and fires; a fresh game every five seconds keeps the formation full.
+void BM_GameFrame(benchmark::State& state) {
+  StartGame();
+  RequestScene(kSceneGame);
+  int n = 0;
+  for (auto _ : state) {
+    if (n % 300 == 0) RequestScene(kSceneGame);
+    vuHeadless::SetKey('X', (n / 4) % 2 == 0);
+    vuHeadless::SetKey(vuPlatform::kVkLeft, (n / 120) % 2 == 0);
+    vuHeadless::SetKey(vuPlatform::kVkRight, (n / 120) % 2 == 1);
+    vuHeadless::AdvanceClock(17);
+    FrameStep();
+    ++n;
+  }
+}
+
+void BM_FullScreenOpaqueCopy(benchmark::State& state) {
+  StartGame();
+  static int picture = vuDraw::CreateObject(640, 480, 2);
+  for (auto _ : state) {
+    vuDraw::DrawOpaque(0, 0, picture, 0, 0, 640, 480);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_GameFrame)->MinTime(2.0);
+BENCHMARK(BM_FullScreenOpaqueCopy)->MinTime(1.0);
+
+// Collects the per-iteration times so the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double frame = reporter.times["BM_GameFrame/min_time:2.000"];
+  double copy = reporter.times["BM_FullScreenOpaqueCopy/min_time:1.000"];
+  if (frame > 0 && copy > 0)
+    std::printf("\none frame of play = %.2f full-screen opaque copies (goal: at most 2)\n", frame / copy);
+  return 0;
+}
