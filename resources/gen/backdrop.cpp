@@ -119,14 +119,14 @@ void Town(Image& img) {
   const Rgb hill = Hex(0x1a1438), hillTop = Hex(0x2c2050), house = Hex(0x120e2a),
             roof = Hex(0x241a44), window = Hex(0xffd870), windowDim = Hex(0xc89048);
   for (int x = 0; x < 840; ++x) {
-    const double h = 505 - 18 * std::sin(x / 70.0) - 10 * std::sin(x / 23.0 + 1.3);
+    const double h = 478 - 16 * std::sin(x / 70.0) - 9 * std::sin(x / 23.0 + 1.3);
     for (int y = static_cast<int>(h); y < 560; ++y) img.Set(x, y, y < h + 2 ? hillTop : hill);
   }
   Lcg rng{77u};
   for (int x = 6; x < 830;) {
-    const int w = 18 + rng.Next(22), h = 16 + rng.Next(24), base = 560;
+    const int w = 18 + rng.Next(22), h = 14 + rng.Next(22), base = 546;
     const int top = base - h;
-    img.Fill(x, top, w, h, house);
+    img.Fill(x, top, w, 560 - top, house);
     // A pointed roof.
     for (int k = 0; k < w / 2 + 2; ++k) img.Fill(x - 2 + k, top - k / 1, w + 4 - 2 * k, 1, roof);
     for (int wy = top + 5; wy + 4 < base - 3; wy += 9)
