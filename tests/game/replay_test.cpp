@@ -1,0 +1,59 @@
+// The headless runner on the real program: the same seed, script and frame rate give the same
+// trace and the same pictures every time; a missing stage map ends the program with -1.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/vutest.h"
+
+namespace {
+
+const std::string kProgram = std::string(VU_BINARY_DIR) + "/punimaru";
+
+int RunGame(const std::string& arguments) {
+  std::string command = kProgram + " --headless " + arguments + " 2>/dev/null";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(VU_BINARY_DIR) + "/emap.txt", dir_.File("emap.txt"));
+    vutest::WriteFile("keys.txt",
+                      "# start a game, sweep and fire\n"
+                      "30 X down\n32 X up\n400 RIGHT down\n400 X down\n402 X up\n"
+                      "440 X down\n442 X up\n520 RIGHT up\n520 LEFT down\n600 X down\n");
+  }
+  vutest::TempDir dir_;
+};
+
+TEST_F(ReplayTest, TheSameInputReplaysTheSameGame) {
+  for (const char* run : {"a", "b"}) {
+    std::string args = std::string("--frames 700 --seed 42 --keys keys.txt --trace trace-") + run +
+                       ".jsonl --shot 650:shot-" + run + ".bmp";
+    ASSERT_EQ(RunGame(args), 0);
+  }
+  std::string trace = vutest::ReadFile("trace-a.jsonl");
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 700);
+  EXPECT_NE(trace.find("\"frame\":700,\"scene\":1,"), std::string::npos);  // playing by then
+  EXPECT_EQ(trace, vutest::ReadFile("trace-b.jsonl"));
+  std::string shot = vutest::ReadFile("shot-a.bmp");
+  EXPECT_EQ(shot.size(), 58u + 640u * 480u * 3u);
+  EXPECT_EQ(shot, vutest::ReadFile("shot-b.bmp"));
+}
+
+TEST_F(ReplayTest, AnotherSeedPlaysAnotherGame) {
+  ASSERT_EQ(RunGame("--frames 700 --seed 1 --keys keys.txt --trace one.jsonl"), 0);
+  ASSERT_EQ(RunGame("--frames 700 --seed 2 --keys keys.txt --trace two.jsonl"), 0);
+  EXPECT_NE(vutest::ReadFile("one.jsonl"), vutest::ReadFile("two.jsonl"));
+}
+
+TEST_F(ReplayTest, AMissingStageMapEndsTheProgramWithMinusOne) {
+  std::filesystem::remove("emap.txt");
+  EXPECT_EQ(RunGame("--frames 10"), 255);  // exit(-1) as the shell sees it
+}
+
+}  // namespace
