@@ -28,6 +28,8 @@ struct State {
   bool window = false;
   bool cursorShown = true;
   bool cursorConfined = false;
+  int cursorX = 0;
+  int cursorY = 0;
   bool raised = false;
   bool imeEnabled = true;  // a fresh window accepts text composition until told otherwise
   int presented = 0;
@@ -80,6 +82,10 @@ void SetDialogMilliseconds(uint32_t ms) { dialogMilliseconds = ms; }
 void SetDialogCallback(void (*callback)()) { dialogCallback = callback; }
 bool CursorShown() { return state.cursorShown; }
 bool CursorConfined() { return state.cursorConfined; }
+void CursorPosition(int* x, int* y) {
+  *x = state.cursorX;
+  *y = state.cursorY;
+}
 bool WindowRaised() { return state.raised; }
 bool ImeEnabled() { return state.imeEnabled; }
 int PresentedFrames() { return state.presented; }
@@ -140,7 +146,10 @@ bool KeyDown(int virtualKey) {
   return virtualKey >= 0 && virtualKey < 256 && state.keys[virtualKey];
 }
 void ShowCursor(bool shown) { state.cursorShown = shown; }
-void SetCursorPos(int, int) {}
+void SetCursorPos(int x, int y) {
+  state.cursorX = x;
+  state.cursorY = y;
+}
 void ConfineCursor(bool confined) { state.cursorConfined = confined; }
 
 int Dialog(vuPlatform::DialogKind kind, const char* title, const char* text) {

@@ -37,6 +37,7 @@ bool WindowExists();
 void SetWindowCreationFails(bool fails);  // stands for "no display": one line on standard error
 bool CursorShown();
 bool CursorConfined();
+void CursorPosition(int* x, int* y);  // where the engine last moved the pointer
 bool WindowRaised();
 bool ImeEnabled();
 int PresentedFrames();

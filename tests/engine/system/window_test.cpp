@@ -276,6 +276,13 @@ TEST_F(WindowTest, SwitchesKeepTheirState) {
   EXPECT_EQ(state.imeEnabled, 0);
   EXPECT_FALSE(vuHeadless::ImeEnabled());
 
+  Deliver(kMsgMove, 0, 0x00C80064);  // the window's origin at (100, 200)
+  vuSystem::SetCursorPos(10, 20);
+  int x = 0, y = 0;
+  vuHeadless::CursorPosition(&x, &y);
+  EXPECT_EQ(x, 110);
+  EXPECT_EQ(y, 220);
+
   vuSystem::ConfineCursor();
   EXPECT_EQ(vuSystem::IsCursorConfined(), 1);
   EXPECT_TRUE(vuHeadless::CursorConfined());
