@@ -35,7 +35,8 @@ struct Region {
   Point at;
 };
 
-// ---- sheet sizes ---------------------------------------------------------------------------------
+// ---- sheet sizes
+// ---------------------------------------------------------------------------------
 
 inline constexpr Size kChara{144, 144};
 inline constexpr Size kBack{840, 1120};
@@ -113,7 +114,8 @@ inline constexpr Region kMaterialRegions[kMaterialLabels] = {
     {"STAGE CLEAR !", {0, 72, 239, 94}, {208, 230}},
 };
 
-// ---- IMG_CHARAMATERIAL, IMG_TITLE, IMG_MANUAL -----------------------------------------------------
+// ---- IMG_CHARAMATERIAL, IMG_TITLE, IMG_MANUAL
+// -----------------------------------------------------
 
 inline constexpr Region kShipIcon{"reserve ship", {0, 0, 16, 14}, {570, 5}};
 inline constexpr Region kLogo{"logo", {0, 0, 428, 181}, {108, 60}};

@@ -34,8 +34,7 @@ void Sky(Image& img) {
   const Rgb bands[] = {Hex(0x0c0a26), Hex(0x141238), Hex(0x1c1848), Hex(0x282058),
                        Hex(0x382868), Hex(0x4a3070), Hex(0x5e3a78)};
   for (int y = 0; y < 560; ++y)
-    for (int x = 0; x < 840; ++x)
-      img.Set(x, y, Banded(bands, 7, std::pow(y / 560.0, 1.4), x, y));
+    for (int x = 0; x < 840; ++x) img.Set(x, y, Banded(bands, 7, std::pow(y / 560.0, 1.4), x, y));
 }
 
 void Stars(Image& img) {
@@ -51,9 +50,11 @@ void Stars(Image& img) {
     } else {
       // A twinkling cross.
       img.Set(x, y, bright);
-      img.Set(x - 1, y, mid), img.Set(x + 1, y, mid), img.Set(x, y - 1, mid), img.Set(x, y + 1, mid);
+      img.Set(x - 1, y, mid), img.Set(x + 1, y, mid), img.Set(x, y - 1, mid),
+          img.Set(x, y + 1, mid);
       if (kind > 96) {
-        img.Set(x - 2, y, dim), img.Set(x + 2, y, dim), img.Set(x, y - 2, dim), img.Set(x, y + 2, dim);
+        img.Set(x - 2, y, dim), img.Set(x + 2, y, dim), img.Set(x, y - 2, dim),
+            img.Set(x, y + 2, dim);
       }
     }
   }
@@ -61,7 +62,7 @@ void Stars(Image& img) {
 
 void Moon(Image& img) {
   const double cx = 648, cy = 96, r = 30;
-  const Rgb glow[] = {Hex(0x282058), Hex(0x3a3070)};
+  const Rgb glow = Hex(0x3a3070);
   for (int y = 40; y < 160; ++y) {
     for (int x = 590; x < 710; ++x) {
       const double d = std::hypot(x - cx, y - cy);
@@ -77,8 +78,7 @@ void Moon(Image& img) {
       } else if (d <= r + 14) {
         const Rgb base = img.At(x, y);
         const double t = 1.0 - (d - r) / 14.0;
-        if (t * 0.9 > Bayer(x, y) + 0.25) img.Set(x, y, Mix(base, glow[1], 0.7));
-        (void)glow[0];
+        if (t * 0.9 > Bayer(x, y) + 0.25) img.Set(x, y, Mix(base, glow, 0.7));
       }
     }
   }
@@ -158,7 +158,9 @@ void Corridor(Image& img) {
         const int row = static_cast<int>(std::floor(v));
         const double uu = u + (row % 2 ? 0.5 : 0.0);
         const bool joint = v - row < 0.12 || uu - std::floor(uu) < 0.06;
-        c = joint ? mortar : brick[(row * 7 + static_cast<int>(uu) * 3) % 3];
+        const int shade =
+            ((row * 7 + static_cast<int>(std::floor(uu)) * 3) % 3 + 3) % 3;  // rows < 0 too
+        c = joint ? mortar : brick[shade];
         c = Mix(c, Hex(0x0c0a1a), std::fmin(1.0, depth / 7));
       } else {
         c = Mix(Hex(0x3a3040), Hex(0x0c0a1a), std::fmin(1.0, 1.0 / fy / 7));

@@ -8,7 +8,8 @@
 namespace art {
 namespace {
 
-void PlaceSprite(Image& sheet, const Image& sprite, const layout::Box& box, const std::string& what) {
+void PlaceSprite(Image& sheet, const Image& sprite, const layout::Box& box,
+                 const std::string& what) {
   if (sprite.width() != box.Width() || sprite.height() != box.Height())
     Fail(what + " is " + std::to_string(sprite.width()) + "x" + std::to_string(sprite.height()) +
          ", its cell " + std::to_string(box.Width()) + "x" + std::to_string(box.Height()));
@@ -60,7 +61,8 @@ Image ExplosionFrame(int t) {
     const double a = rng.Next(628) / 100.0, r = std::fmin(10.4, outer[t] + 0.5 + rng.Next(3));
     const int x = static_cast<int>(std::lround(cx + r * std::cos(a)));
     const int y = static_cast<int>(std::lround(cy + r * std::sin(a)));
-    if (x >= 1 && y >= 1 && x <= 22 && y <= 22) img.Set(x, y, t < 3 ? yellow : t < 5 ? orange : smoke);
+    if (x >= 1 && y >= 1 && x <= 22 && y <= 22)
+      img.Set(x, y, t < 3 ? yellow : t < 5 ? orange : smoke);
   }
   return img;
 }

@@ -35,7 +35,8 @@ void Hud(Image& screen, const Sources& s, const Image& material, const Image& sh
   struct Item {
     const char* text;
     layout::Point at;
-  } items[] = {{"  1230", layout::kHudScoreText}, {"  5000", layout::kHudHighText},
+  } items[] = {{"  1230", layout::kHudScoreText},
+               {"  5000", layout::kHudHighText},
                {" 1-1", layout::kHudStageText}};
   for (const Item& item : items) {
     const Mask m = RenderText(s.gothic, item.text, style, 0);
@@ -43,8 +44,8 @@ void Hud(Image& screen, const Sources& s, const Image& material, const Image& sh
     screen.Paste(Colour(m, light), item.at.x + 23, item.at.y + 2);
   }
   for (auto label : {layout::kHighScore, layout::kStage, layout::kScore})
-    Draw(screen, material, layout::kMaterialRegions[label].box, layout::kMaterialRegions[label].at.x,
-         layout::kMaterialRegions[label].at.y);
+    Draw(screen, material, layout::kMaterialRegions[label].box,
+         layout::kMaterialRegions[label].at.x, layout::kMaterialRegions[label].at.y);
   for (int i = 0; i < lives; ++i) Draw(screen, ship, layout::kShipIcon.box, 570 + 20 * i, 5);
 }
 

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     Item item{arg.substr(0, a), arg.substr(a + 1, b - a - 1), arg.substr(b + 1)};
-    if (item.type != "bitmap" && item.type != "wave" && item.type != "data" && item.type != "icon") {
+    if (item.type != "bitmap" && item.type != "wave" && item.type != "data" &&
+        item.type != "icon") {
       std::fprintf(stderr, "gen_embed: unknown type %s\n", item.type.c_str());
       return 2;
     }
@@ -56,15 +57,17 @@ int main(int argc, char** argv) {
       "#include <cstddef>\n\n#include \"system/system.h\"\n\n";
   for (size_t i = 0; i < items.size(); ++i) {
     const std::string sym = "vu_game_resource_" + std::to_string(i);
-    out += "__asm__(\".section .rodata\\n.balign 16\\n.globl " + sym + "\\n.hidden " + sym +
-           "\\n" + sym + ":\\n.incbin \\\"" + Escaped(Escaped(items[i].path)) +
+    out += "__asm__(\".section .rodata\\n.balign 16\\n.globl " + sym + "\\n.hidden " + sym + "\\n" +
+           sym + ":\\n.incbin \\\"" + Escaped(Escaped(items[i].path)) +
            "\\\"\\n.byte 0\\n.previous\\n\");\n";
     out += "extern \"C\" const unsigned char " + sym + "[];\n";
   }
   out += "\nextern const vuSystem::Resource kGameResourceTable[];\n";
   out += "const vuSystem::Resource kGameResourceTable[] = {\n";
-  const char* kinds[][2] = {{"bitmap", "kResourceBitmap"}, {"wave", "kResourceWave"},
-                            {"data", "kResourceData"}, {"icon", "kResourceIcon"}};
+  const char* kinds[][2] = {{"bitmap", "kResourceBitmap"},
+                            {"wave", "kResourceWave"},
+                            {"data", "kResourceData"},
+                            {"icon", "kResourceIcon"}};
   for (size_t i = 0; i < items.size(); ++i) {
     std::string kind;
     for (auto& k : kinds)

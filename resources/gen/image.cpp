@@ -171,7 +171,8 @@ bool ParsePixelArt(const std::string& text, const std::string& source, PixelArt&
         if (static_cast<int>(line.size()) < w) return complain("row shorter than the sprite");
         for (int x = 0; x < w; ++x) {
           auto c = out.palette.find(line[x]);
-          if (c == out.palette.end()) return complain(std::string("unknown colour '") + line[x] + "'");
+          if (c == out.palette.end())
+            return complain(std::string("unknown colour '") + line[x] + "'");
           image.Set(x, y, c->second);
         }
       }

@@ -70,8 +70,8 @@ Mask RenderText(const std::string& fontPath, const std::string& utf8, const Text
         if (v) ink.push_back({ox + static_cast<int>(c), oy + static_cast<int>(r), v});
       }
     }
-    penX += static_cast<int>((face->glyph->advance.x + 32) >> 6) + style.embolden / 64 +
-            style.tracking;
+    penX +=
+        static_cast<int>((face->glyph->advance.x + 32) >> 6) + style.embolden / 64 + style.tracking;
   }
   FT_Done_Face(face);
   FT_Done_FreeType(lib);

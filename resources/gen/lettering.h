@@ -26,10 +26,10 @@ struct Mask {
 
 struct TextStyle {
   int pixelSize = 16;
-  int embolden = 0;     // 64ths of a pixel added to the strokes
-  bool mono = false;    // hard-edged glyphs, no grey levels
-  int tracking = 0;     // extra pixels between characters
-  int lineHeight = 0;   // for several lines; 0 = pixel size + 2
+  int embolden = 0;    // 64ths of a pixel added to the strokes
+  bool mono = false;   // hard-edged glyphs, no grey levels
+  int tracking = 0;    // extra pixels between characters
+  int lineHeight = 0;  // for several lines; 0 = pixel size + 2
 };
 
 // Renders UTF-8 text (lines split at '\n') with the font file at `fontPath`; the mask is just
@@ -50,9 +50,9 @@ struct Paint {
   Rgb shadow{};
   int shadowDx = 0;
   int shadowDy = 0;
-  Rgb highlight{};         // a one-pixel lighter rim along the upper edges of the fill
+  Rgb highlight{};  // a one-pixel lighter rim along the upper edges of the fill
   bool hasHighlight = false;
-  Rgb lowlight{};          // a one-pixel darker rim along the lower edges of the fill
+  Rgb lowlight{};  // a one-pixel darker rim along the lower edges of the fill
   bool hasLowlight = false;
 };
 Image Colour(const Mask& mask, const Paint& paint);

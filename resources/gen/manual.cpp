@@ -26,7 +26,8 @@ Image Line(const Sources& s, const char* text, Rgb colour, int size = 12) {
 // Writes a line at (x, y) and checks that it stays inside the page.
 int Write(Image& img, const layout::Box& page, const Image& line, int x, int y) {
   if (x + line.width() > page.right || y + line.height() > page.bottom)
-    Fail("manual: a line at " + std::to_string(x) + "," + std::to_string(y) + " runs past its page");
+    Fail("manual: a line at " + std::to_string(x) + "," + std::to_string(y) +
+         " runs past its page");
   img.Paste(line, x, y);
   return x + line.width();
 }

@@ -97,8 +97,8 @@ Image MakeMaterial(const Sources& s) {
   Put(sheet, layout::kReady, BigLabel(s, "READY?", 0xffffff, 0xc8d8ff, 0xffffff, 0x8098d0), true,
       0);
   Put(sheet, layout::kGo, BigLabel(s, "GO!", 0xffffff, 0xfff0a0, 0xffffff, 0xd0a040), true, 0);
-  Put(sheet, layout::kGameOver,
-      BigLabel(s, "GAME OVER", 0xff9080, 0xd02838, 0xffc8c0, 0x801828), true, 0);
+  Put(sheet, layout::kGameOver, BigLabel(s, "GAME OVER", 0xff9080, 0xd02838, 0xffc8c0, 0x801828),
+      true, 0);
   Put(sheet, layout::kStageClear,
       BigLabel(s, "STAGE CLEAR !", 0xffffff, 0xd8e8ff, 0xffffff, 0x8098d0), true, 0);
 
@@ -108,8 +108,7 @@ Image MakeMaterial(const Sources& s) {
   Paint credits;
   credits.top = Hex(0xe4e0ff);
   credits.bottom = Hex(0xb4a8e8);
-  Put(sheet, layout::kCredits,
-      Colour(PixelText(s.font, kCreditsLine, 1, 1), credits), true);
+  Put(sheet, layout::kCredits, Colour(PixelText(s.font, kCreditsLine, 1, 1), credits), true);
   sheet.SnapNearBlack();
   return sheet;
 }

@@ -72,9 +72,10 @@ std::string Encode(const song::Song& s, const std::string& title) {
   const uint32_t usPerQuarter = 60000000u / static_cast<uint32_t>(s.tempo);
   std::vector<Event> conductor = {
       {0, 0, Meta(0x03, title)},
-      {0, 0, Meta(0x51, std::string{static_cast<char>(usPerQuarter >> 16),
-                                    static_cast<char>((usPerQuarter >> 8) & 0xFF),
-                                    static_cast<char>(usPerQuarter & 0xFF)})},
+      {0, 0,
+       Meta(0x51, std::string{static_cast<char>(usPerQuarter >> 16),
+                              static_cast<char>((usPerQuarter >> 8) & 0xFF),
+                              static_cast<char>(usPerQuarter & 0xFF)})},
       {0, 0, Meta(0x58, std::string{static_cast<char>(s.meter), 2, 24, 8})},
   };
   file += Chunk(conductor, s.length);
@@ -83,12 +84,9 @@ std::string Encode(const song::Song& s, const std::string& title) {
     const song::Track& t = s.tracks[i];
     const int ch = t.channel - 1;
     std::vector<Event> ev = {
-        {0, 0, Meta(0x03, t.name)},
-        {0, 0, Msg(0xC0 | ch, t.program)},
-        {0, 0, Msg(0xB0 | ch, 7, t.volume)},
-        {0, 0, Msg(0xB0 | ch, 10, t.pan)},
-        {0, 0, Msg(0xB0 | ch, 91, t.reverb)},
-        {0, 0, Msg(0xB0 | ch, 93, t.chorus)},
+        {0, 0, Meta(0x03, t.name)},           {0, 0, Msg(0xC0 | ch, t.program)},
+        {0, 0, Msg(0xB0 | ch, 7, t.volume)},  {0, 0, Msg(0xB0 | ch, 10, t.pan)},
+        {0, 0, Msg(0xB0 | ch, 91, t.reverb)}, {0, 0, Msg(0xB0 | ch, 93, t.chorus)},
     };
     for (const song::Note& n : s.notes) {
       if (n.track != static_cast<int>(i)) continue;

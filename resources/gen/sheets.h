@@ -8,11 +8,11 @@
 namespace art {
 
 struct Sources {
-  PixelArt sprites;  // art/sprites.txt
-  PixelArt font;     // art/font.txt
-  std::string gothic;  // IPA Gothic: menu words, manual, HUD labels
-  std::string maru;    // a rounded Japanese face: the logo
-  std::string mapPath; // the stage map, for the contact sheet's play screen
+  PixelArt sprites;     // art/sprites.txt
+  PixelArt font;        // art/font.txt
+  std::string gothic;   // IPA Gothic: menu words, manual, HUD labels
+  std::string maru;     // a rounded Japanese face: the logo
+  std::string mapPath;  // the stage map, for the contact sheet's play screen
 };
 
 Image MakeChara(const Sources& s);

@@ -12,9 +12,9 @@ namespace song {
 namespace {
 
 struct Chord {
-  int root = 0;               // pitch class
-  int bass = -1;              // pitch class of a slash bass, or -1
-  std::vector<int> tones;     // semitones above the root
+  int root = 0;                    // pitch class
+  int bass = -1;                   // pitch class of a slash bass, or -1
+  std::vector<int> tones;          // semitones above the root
   uint32_t start = 0, length = 0;  // ticks within the section
 };
 
@@ -44,25 +44,28 @@ int PitchClass(char letter) {
 
 bool ParseChord(const std::string& word, Chord& out) {
   static const std::map<std::string, std::vector<int>> qualities = {
-      {"", {0, 4, 7}},          {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},
-      {"maj7", {0, 4, 7, 11}},  {"m7", {0, 3, 7, 10}},     {"6", {0, 4, 7, 9}},
-      {"m6", {0, 3, 7, 9}},     {"sus4", {0, 5, 7}},       {"7sus4", {0, 5, 7, 10}},
-      {"add9", {0, 4, 7, 14}},  {"dim", {0, 3, 6}},        {"m7b5", {0, 3, 6, 10}},
+      {"", {0, 4, 7}},          {"m", {0, 3, 7}},           {"7", {0, 4, 7, 10}},
+      {"maj7", {0, 4, 7, 11}},  {"m7", {0, 3, 7, 10}},      {"6", {0, 4, 7, 9}},
+      {"m6", {0, 3, 7, 9}},     {"sus4", {0, 5, 7}},        {"7sus4", {0, 5, 7, 10}},
+      {"add9", {0, 4, 7, 14}},  {"dim", {0, 3, 6}},         {"m7b5", {0, 3, 6, 10}},
       {"9", {0, 4, 7, 10, 14}}, {"maj9", {0, 4, 7, 11, 14}}};
   auto root = [](const std::string& s, size_t& i) {
     if (i >= s.size()) return -1;
     int pc = PitchClass(static_cast<char>(s[i] - 'A' + 'a'));
     if (pc < 0) return -1;
     ++i;
-    if (i < s.size() && s[i] == '#') pc += 1, ++i;
-    else if (i < s.size() && s[i] == 'b') pc += 11, ++i;
+    if (i < s.size() && s[i] == '#')
+      pc += 1, ++i;
+    else if (i < s.size() && s[i] == 'b')
+      pc += 11, ++i;
     return pc % 12;
   };
   size_t i = 0;
   out.root = root(word, i);
   if (out.root < 0) return false;
   const size_t slash = word.find('/', i);
-  const std::string quality = word.substr(i, slash == std::string::npos ? std::string::npos : slash - i);
+  const std::string quality =
+      word.substr(i, slash == std::string::npos ? std::string::npos : slash - i);
   auto q = qualities.find(quality);
   if (q == qualities.end()) return false;
   out.tones = q->second;
@@ -81,8 +84,10 @@ bool ParseNote(const std::string& word, std::vector<int>& pitches, uint32_t& tic
   if (slash == std::string::npos) return false;
   std::string len = word.substr(slash + 1);
   double factor = 1.0;
-  if (!len.empty() && len.back() == '.') factor = 1.5, len.pop_back();
-  else if (!len.empty() && len.back() == 't') factor = 2.0 / 3.0, len.pop_back();
+  if (!len.empty() && len.back() == '.')
+    factor = 1.5, len.pop_back();
+  else if (!len.empty() && len.back() == 't')
+    factor = 2.0 / 3.0, len.pop_back();
   const int n = std::atoi(len.c_str());
   if (n != 1 && n != 2 && n != 4 && n != 8 && n != 16) return false;
   ticks = static_cast<uint32_t>(kTicksPerQuarter * 4 / n * factor);
@@ -120,8 +125,8 @@ void Voice(const Chord& c, std::vector<int>& out) {
   std::sort(out.begin(), out.end());
 }
 
-void ChordStyle(const std::string& style, const Track& tr, int index, const Chord& c,
-                uint32_t at, std::vector<Note>& notes) {
+void ChordStyle(const std::string& style, const Track& tr, int index, const Chord& c, uint32_t at,
+                std::vector<Note>& notes) {
   std::vector<int> v;
   Voice(c, v);
   const uint32_t eighth = kTicksPerQuarter / 2;
@@ -134,7 +139,8 @@ void ChordStyle(const std::string& style, const Track& tr, int index, const Chor
       Add(notes, index, at + t, eighth, up[k % up.size()], k % 2 ? 58 : 70, tr.gate);
   } else if (style == "stab8") {
     for (uint32_t t = eighth; t < c.length; t += 2 * eighth)
-      for (int p : v) Add(notes, index, at + t, eighth, p, (t / eighth) % 4 == 3 ? 78 : 68, tr.gate);
+      for (int p : v)
+        Add(notes, index, at + t, eighth, p, (t / eighth) % 4 == 3 ? 78 : 68, tr.gate);
   } else if (style == "root2" || style == "root8") {
     const int root = Place(c.bass >= 0 ? c.bass : c.root, 40);
     const int fifth = Place(c.root + 7, 40);
@@ -155,7 +161,9 @@ void ChordStyle(const std::string& style, const Track& tr, int index, const Chor
 void DrumBar(const std::string& style, int index, uint32_t at, bool first, bool last,
              std::vector<Note>& notes) {
   const uint32_t step = kTicksPerQuarter / 4;
-  auto hit = [&](int s, int pitch, int vel) { notes.push_back({index, at + s * step, step, pitch, vel}); };
+  auto hit = [&](int s, int pitch, int vel) {
+    notes.push_back({index, at + s * step, step, pitch, vel});
+  };
   if (style == "soft") {
     hit(0, 36, 72);
     hit(10, 36, 52);
@@ -193,15 +201,24 @@ bool ReadTrack(std::stringstream& words, Track& t, Reader& r) {
   while (words >> key) {
     std::string value;
     if (!(words >> value)) return r.Fail("track " + t.name + ": " + key + " needs a value");
-    if (key == "style") t.style = value;
-    else if (key == "channel") t.channel = std::atoi(value.c_str());
-    else if (key == "program") t.program = std::atoi(value.c_str());
-    else if (key == "volume") t.volume = std::atoi(value.c_str());
-    else if (key == "pan") t.pan = std::atoi(value.c_str());
-    else if (key == "reverb") t.reverb = std::atoi(value.c_str());
-    else if (key == "chorus") t.chorus = std::atoi(value.c_str());
-    else if (key == "gate") t.gate = std::atoi(value.c_str());
-    else return r.Fail("unknown track setting " + key);
+    if (key == "style")
+      t.style = value;
+    else if (key == "channel")
+      t.channel = std::atoi(value.c_str());
+    else if (key == "program")
+      t.program = std::atoi(value.c_str());
+    else if (key == "volume")
+      t.volume = std::atoi(value.c_str());
+    else if (key == "pan")
+      t.pan = std::atoi(value.c_str());
+    else if (key == "reverb")
+      t.reverb = std::atoi(value.c_str());
+    else if (key == "chorus")
+      t.chorus = std::atoi(value.c_str());
+    else if (key == "gate")
+      t.gate = std::atoi(value.c_str());
+    else
+      return r.Fail("unknown track setting " + key);
   }
   if (t.channel < 1 || t.channel > 16 || t.program < 0 || t.program > 127)
     return r.Fail("track " + t.name + ": channel 1..16, program 0..127");
@@ -241,7 +258,8 @@ bool ReadNotes(const std::string& text, int track, Section& sec, int meter, int 
       uint32_t ticks = 0;
       if (!ParseNote(w, pitches, ticks)) return r.Fail("bad note " + w);
       const int vel = t == 0 ? 100 : t % kTicksPerQuarter == 0 ? 92 : 84;
-      for (int p : pitches) Add(sec.written[track], track, bars * barTicks + t, ticks, p, vel, gate);
+      for (int p : pitches)
+        Add(sec.written[track], track, bars * barTicks + t, ticks, p, vel, gate);
       t += ticks;
     }
     if (t != barTicks)

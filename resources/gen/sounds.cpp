@@ -96,8 +96,8 @@ std::vector<double> Start(int rate, size_t n) {
       const double local = t - 6 * step;
       const double vib = 1.0 + 0.006 * std::sin(2 * kPi * 7 * local);
       const double env = std::exp(-local * 3.2);
-      v = (Pulse(a.Step(MidiHz(96) * vib), 0.25) * 0.45 + Pulse(b.Step(MidiHz(91) * vib), 0.5) * 0.3 +
-           Triangle(c.Step(MidiHz(84) * vib)) * 0.5) *
+      v = (Pulse(a.Step(MidiHz(96) * vib), 0.25) * 0.45 +
+           Pulse(b.Step(MidiHz(91) * vib), 0.5) * 0.3 + Triangle(c.Step(MidiHz(84) * vib)) * 0.5) *
           env;
     }
     s[i] = v;

@@ -60,7 +60,8 @@ Image MakeTitle(const Sources& s) {
   pink.shadowDx = 0;
   pink.shadowDy = 5;
   const Image name = TrimBlack(Colour(RenderText(s.maru, "ぷにまる", big, 2), pink));
-  img.Paste(name, (layout::kTitle.width - name.width()) / 2, t + 10 + (b - t - 30 - name.height()) / 2);
+  img.Paste(name, (layout::kTitle.width - name.width()) / 2,
+            t + 10 + (b - t - 30 - name.height()) / 2);
 
   // The subtitle sits on the lower edge of the frame, which is cleared behind it.
   TextStyle small;
@@ -79,7 +80,8 @@ Image MakeTitle(const Sources& s) {
   // Close the frame's cut ends with the outline colour.
   for (int y = b - 5; y <= b + 1; ++y) {
     if (!img.At(sx - 9, y).IsBlack()) img.Set(sx - 9, y, kOutline);
-    if (!img.At(sx + subtitle.width() + 8, y).IsBlack()) img.Set(sx + subtitle.width() + 8, y, kOutline);
+    if (!img.At(sx + subtitle.width() + 8, y).IsBlack())
+      img.Set(sx + subtitle.width() + 8, y, kOutline);
   }
 
   // Two of the enemies perch on the corners.

@@ -22,7 +22,7 @@ TEST_F(Generators, RunningAgainGivesTheSameBytes) {
               restest::Builtin(vuSystem::kResourceWave, s))
         << s;
   ASSERT_EQ(Shell(kBin + "/resources/gen_music " + kSrc + "/resources/music/dream1.song " +
-                dir_.File("dream1.mid")),
+                  dir_.File("dream1.mid")),
             "ok");
   EXPECT_EQ(vutest::ReadFile(dir_.File("dream1.mid")), restest::BinaryFile("dream1.mid"));
 }
@@ -30,14 +30,15 @@ TEST_F(Generators, RunningAgainGivesTheSameBytes) {
 TEST_F(Generators, AFaultySongIsRefused) {
   const char* songs[] = {
       "tempo 90\ntrack m channel 1\nsection A\nchords C\nm: c5/4 d5/4 e5/4\nplay A\n",  // bar short
-      "tempo 90\ntrack m channel 1\nsection A\nchords Cxyz\nplay A\n",  // unknown chord
+      "tempo 90\ntrack m channel 1\nsection A\nchords Cxyz\nplay A\n",        // unknown chord
       "tempo 90\ntrack m channel 1\nsection A\nchords C\nm: h5/1\nplay A\n",  // unknown pitch
-      "tempo 90\ntrack m channel 1\nsection A\nchords C\nplay B\n",  // no such section
+      "tempo 90\ntrack m channel 1\nsection A\nchords C\nplay B\n",           // no such section
   };
   for (const char* song : songs) {
     vutest::WriteFile(dir_.File("bad.song"), song);
-    EXPECT_EQ(Shell(kBin + "/resources/gen_music " + dir_.File("bad.song") + " " + dir_.File("x.mid")),
-              "failed")
+    EXPECT_EQ(
+        Shell(kBin + "/resources/gen_music " + dir_.File("bad.song") + " " + dir_.File("x.mid")),
+        "failed")
         << song;
   }
 }

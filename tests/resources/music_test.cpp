@@ -21,7 +21,7 @@ struct Piece {
   std::vector<uint32_t> trackEnds;  // tick of each track's end-of-track event
   std::set<int> channels;           // channels that play notes (0-based)
   std::set<int> programs;
-  int hanging = 0;                  // notes still on at a track's end
+  int hanging = 0;  // notes still on at a track's end
   std::string error;
 };
 

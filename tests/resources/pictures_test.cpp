@@ -30,7 +30,10 @@ std::vector<Sheet> Sheets() {
   return {
       {"IMG_CHARA", layout::kChara, chara, true},
       {"IMG_BACK", layout::kBack, {layout::kSky, layout::kCorridor}, false},
-      {"IMG_MISSILE", layout::kMissile, {layout::kPlayerShot, layout::kEnemyShot, layout::kAimedShot}, false},
+      {"IMG_MISSILE",
+       layout::kMissile,
+       {layout::kPlayerShot, layout::kEnemyShot, layout::kAimedShot},
+       false},
       {"IMG_MATERIAL", layout::kMaterial, material, true},
       {"IMG_CHARAMATERIAL", layout::kCharaMaterial, {layout::kShipIcon.box}, true},
       {"IMG_TITLE", layout::kTitle, {layout::kLogo.box}, true},
@@ -91,12 +94,14 @@ TEST(Pictures, SharedEdgesBetweenNeighbouringRectanglesStayBlack) {
         const int left = std::max(a.left, b.left), right = std::min(a.right, b.right);
         if (a.right == b.left && top < bottom)
           for (int y = top; y < bottom; ++y) {
-            EXPECT_TRUE(p.At(a.right - 1, y).Black()) << s.name << " column " << a.right - 1 << " row " << y;
+            EXPECT_TRUE(p.At(a.right - 1, y).Black())
+                << s.name << " column " << a.right - 1 << " row " << y;
             EXPECT_TRUE(p.At(b.left, y).Black()) << s.name << " column " << b.left << " row " << y;
           }
         if (a.bottom == b.top && left < right)
           for (int x = left; x < right; ++x) {
-            EXPECT_TRUE(p.At(x, a.bottom - 1).Black()) << s.name << " row " << a.bottom - 1 << " column " << x;
+            EXPECT_TRUE(p.At(x, a.bottom - 1).Black())
+                << s.name << " row " << a.bottom - 1 << " column " << x;
             EXPECT_TRUE(p.At(x, b.top).Black()) << s.name << " row " << b.top << " column " << x;
           }
       }

@@ -34,13 +34,16 @@ class Picture {
   bool Valid() const {
     return bytes_.size() >= 54 && bytes_.compare(0, 2, "BM") == 0 && Le(bytes_, 14, 4) == 40 &&
            Le(bytes_, 10, 4) == 54 && Le(bytes_, 26, 2) == 1 && Le(bytes_, 28, 2) == 24 &&
-           Le(bytes_, 30, 4) == 0 && Le(bytes_, 46, 4) == 0 && static_cast<int32_t>(Le(bytes_, 22, 4)) > 0 &&
-           bytes_.size() == 54 + Stride() * static_cast<size_t>(Height()) && Le(bytes_, 2, 4) == bytes_.size();
+           Le(bytes_, 30, 4) == 0 && Le(bytes_, 46, 4) == 0 &&
+           static_cast<int32_t>(Le(bytes_, 22, 4)) > 0 &&
+           bytes_.size() == 54 + Stride() * static_cast<size_t>(Height()) &&
+           Le(bytes_, 2, 4) == bytes_.size();
   }
   int Width() const { return static_cast<int>(Le(bytes_, 18, 4)); }
   int Height() const { return static_cast<int>(Le(bytes_, 22, 4)); }
   Rgb At(int x, int y) const {
-    const size_t at = 54 + Stride() * static_cast<size_t>(Height() - 1 - y) + 3 * static_cast<size_t>(x);
+    const size_t at =
+        54 + Stride() * static_cast<size_t>(Height() - 1 - y) + 3 * static_cast<size_t>(x);
     return {static_cast<uint8_t>(bytes_[at + 2]), static_cast<uint8_t>(bytes_[at + 1]),
             static_cast<uint8_t>(bytes_[at])};
   }
