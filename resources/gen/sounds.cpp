@@ -58,6 +58,13 @@ void Finish(std::vector<double>& s, int rate, double peak) {
   for (size_t i = 0; i < fade && i < s.size(); ++i) s[s.size() - 1 - i] *= double(i) / fade;
 }
 
+// Soft saturation: lifts the quiet tail of a long sound without clipping its peaks.
+void Drive(std::vector<double>& s, double amount) {
+  double m = 1e-9;
+  for (double v : s) m = std::max(m, std::fabs(v));
+  for (double& v : s) v = std::tanh(amount * v / m);
+}
+
 double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // ---- the effects -------------------------------------------------------------------------------
@@ -173,6 +180,7 @@ std::vector<double> Crash(int rate, size_t n) {
     const double env = std::exp(-t * 2.6) * std::min(1.0, t * 2000);
     s[i] = (1.2 * low + 1.0 * lower + 0.9 * crackle + 0.35 * tone) * env;
   }
+  Drive(s, 2.5);
   Finish(s, rate, 0.9);
   return s;
 }
