@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
-  std::printf("\nprocessor ms per second of 44.1 kHz stereo output; per voice against SDL_MixAudioFormat\n");
+  std::printf(
+      "\nprocessor ms per second of 44.1 kHz stereo output; per voice against "
+      "SDL_MixAudioFormat\n");
   std::printf("%-8s %-5s %10s %10s %14s %14s %8s\n", "voices", "bits", "mixer ms", "SDL ms",
               "mixer us/voice", "SDL us/voice", "ratio");
   for (int voices : {1, 16, 64}) {

@@ -8,9 +8,9 @@
 namespace vuPlatform {
 
 struct AudioFormat {
-  int rate = 44100;   // frames per second
-  int channels = 2;   // 1 or 2, interleaved
-  int bits = 16;      // 8 (unsigned) or 16 (signed, native order)
+  int rate = 44100;  // frames per second
+  int channels = 2;  // 1 or 2, interleaved
+  int bits = 16;     // 8 (unsigned) or 16 (signed, native order)
 };
 
 inline int AudioFrameBytes(const AudioFormat& f) { return f.channels * (f.bits / 8); }

@@ -80,9 +80,9 @@ bool FinishCapture(const char* fileName) {
   FILE* f = std::fopen(fileName, "wb");
   if (f == nullptr) return false;
   const uint32_t dataBytes = static_cast<uint32_t>(capture.samples.size() * 2);
-  uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                        16, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 16, 0,
-                        'd', 'a', 't', 'a', 0, 0, 0, 0};
+  uint8_t header[44] = {'R', 'I', 'F', 'F', 0,  0, 0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't',
+                        ' ', 16,  0,   0,   0,  1, 0,   2,   0,   0,   0,   0,   0,   0,   0,
+                        0,   0,   4,   0,   16, 0, 'd', 'a', 't', 'a', 0,   0,   0,   0};
   PutLe32(header + 4, 36 + dataBytes);
   PutLe32(header + 24, kCaptureRate);
   PutLe32(header + 28, kCaptureRate * 4);

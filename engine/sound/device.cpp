@@ -75,11 +75,16 @@ void Beep() {
 
 uint32_t MapRate(int rate) {
   switch (rate) {
-    case 8: return 8000;
-    case 11: return 11025;
-    case 22: return 22050;
-    case 44: return 44100;
-    default: return rate < 0 ? 0 : static_cast<uint32_t>(rate);
+    case 8:
+      return 8000;
+    case 11:
+      return 11025;
+    case 22:
+      return 22050;
+    case 44:
+      return 44100;
+    default:
+      return rate < 0 ? 0 : static_cast<uint32_t>(rate);
   }
 }
 
@@ -210,9 +215,8 @@ void PlaySystemSound(const char* file) {
                   (f.channels == 1 || f.channels == 2) &&
                   (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.samplesPerSec > 0;
   if (playable) {
-    vuPlatform::PlaySoundBlocking(
-        {static_cast<int>(f.samplesPerSec), f.channels, f.bitsPerSample}, samples.data(),
-        samples.size());
+    vuPlatform::PlaySoundBlocking({static_cast<int>(f.samplesPerSec), f.channels, f.bitsPerSample},
+                                  samples.data(), samples.size());
   } else {
     // A file that cannot be played gets the system's default sound.
     samples.assign(ToneBytes(), 0);

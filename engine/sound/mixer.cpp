@@ -73,7 +73,8 @@ constexpr Kernel kKernels[2][2][2] = {
 // packed saturating instructions, and is then copied to the output bytes in one go.
 void Saturate(const int32_t* acc, int samples, int bits, uint8_t* out) {
   int16_t words[Mixer::kBlockFrames * 2];
-  for (int i = 0; i < samples; ++i) words[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+  for (int i = 0; i < samples; ++i)
+    words[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
   if (bits == 16) {
     std::memcpy(out, words, static_cast<size_t>(samples) * 2);
     return;
@@ -118,7 +119,8 @@ Mixer::Mixer() { playing_.reserve(1024); }
 Mixer::~Mixer() = default;
 
 bool Mixer::SetOutput(int rate, int channels, int bits) {
-  if (rate < static_cast<int>(kMinFrequency) || rate > static_cast<int>(kMaxFrequency)) return false;
+  if (rate < static_cast<int>(kMinFrequency) || rate > static_cast<int>(kMaxFrequency))
+    return false;
   if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16)) return false;
   std::lock_guard<std::mutex> guard(lock_);
   rate_ = rate;
@@ -207,8 +209,8 @@ void Mixer::ReleaseAll() {
 
 int Mixer::BufferCount() const {
   std::lock_guard<std::mutex> guard(lock_);
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
-                                        [](const auto& v) { return v != nullptr; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const auto& v) { return v != nullptr; }));
 }
 
 bool Mixer::Lock(int handle, uint32_t offset, uint32_t bytes, uint8_t** part1, uint32_t* size1,
@@ -373,8 +375,10 @@ void Mixer::Mix(uint8_t* out, int frames) {
       std::fill(accumulator_, accumulator_ + n * channels, 0);
       for (size_t i = 0; i < playing_.size();) {
         Voice* v = playing_[i];
-        if (MixVoice(*v, accumulator_, n, channels)) ++i;
-        else StopVoice(v);  // the last voice moved into place i
+        if (MixVoice(*v, accumulator_, n, channels))
+          ++i;
+        else
+          StopVoice(v);  // the last voice moved into place i
       }
     }
     if (music) music(accumulator_, n, channels, rate);

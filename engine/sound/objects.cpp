@@ -69,6 +69,7 @@ void ReleaseCopies(SoundObject& s) {
 
 // One copy's buffer, filled with the samples; 0 when it cannot be created.
 int MakeCopy(const PcmFormat& format, const WaveData& data) {
+  if (!state.soundDevice) return 0;  // released, or lost to a refused format: no buffers
   Mixer& mixer = DeviceMixer();
   int b = mixer.CreateBuffer(format, data.size);
   if (b == 0) return 0;

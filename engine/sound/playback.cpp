@@ -122,8 +122,10 @@ void EchoStep(int handle, int interval, int count, int decay, bool sweep, int sp
   }
   const int64_t attenuation = static_cast<int64_t>(s->echoState) * decay;
   SetVolume(handle, static_cast<int>(std::clamp<int64_t>(-attenuation, INT_MIN, INT_MAX)), -2);
-  if (s->echoLoop) PlayLoop(handle, -3);
-  else Play(handle, -3);
+  if (s->echoLoop)
+    PlayLoop(handle, -3);
+  else
+    Play(handle, -3);
   if (++s->echoState > count) s->echoState = 0;
 }
 
@@ -173,7 +175,8 @@ void SetVolume(int handle, int v, int sel) {
 
 void AddVolume(int handle, int d, int sel) {
   SoundObject* s = Slot(handle);
-  if (s) ForSettingCopies(*s, sel, [&](int j) { ApplyVolume(*s, j, s->volume[j] + int64_t{d} * 100); });
+  if (s)
+    ForSettingCopies(*s, sel, [&](int j) { ApplyVolume(*s, j, s->volume[j] + int64_t{d} * 100); });
 }
 
 void ResetVolume(int handle, int sel) {

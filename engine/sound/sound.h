@@ -16,13 +16,13 @@ void ResetState();
 
 // ---- device and output format -------------------------------------------------------------
 
-int Init();       // 1 with an output device, 0 without (the program then runs silently)
-void Release();   // stops and frees every buffer, then closes the device
-void Restore();   // opens a new device and rebuilds every loaded sound
+int Init();      // 1 with an output device, 0 without (the program then runs silently)
+void Release();  // stops and frees every buffer, then closes the device
+void Restore();  // opens a new device and rebuilds every loaded sound
 // channels 1/2; rate 8, 11, 22, 44 (kHz codes) or frames per second; bits 8/16.
 int SelectFormat(int channels, int rate, int bits);
 void PlaySystemSound(const char* file);  // plays a WAVE file to its end, the device released
-void ResetSlots();  // the start values of every sound slot
+void ResetSlots();                       // the start values of every sound slot
 
 // ---- sound objects ----------------------------------------------------------------------------
 
@@ -37,7 +37,7 @@ void Play(int handle, int sel);
 void PlayLoop(int handle, int sel);
 void Stop(int handle, int sel);
 void Pause(int handle, int sel);
-uint32_t GetPosition(int handle);  // bytes, copy 0
+uint32_t GetPosition(int handle);            // bytes, copy 0
 void SetVolume(int handle, int v, int sel);  // whole decibels
 void AddVolume(int handle, int d, int sel);
 void ResetVolume(int handle, int sel);
@@ -55,8 +55,8 @@ void EchoSweep(int handle, int interval, int count, int decay, int speed);
 // ---- recording of the mix (the headless runner's --audio-out) ---------------------------------
 
 void StartCapture();
-void CaptureFrame();  // render the mix up to the virtual clock
-bool FinishCapture(const char* fileName);  // writes a 16-bit stereo WAVE file
+void CaptureFrame();                            // render the mix up to the virtual clock
+bool FinishCapture(const char* fileName);       // writes a 16-bit stereo WAVE file
 const std::vector<int16_t>& CapturedSamples();  // 44100 Hz stereo, interleaved
 
 }  // namespace vuSound

@@ -60,8 +60,8 @@ struct SoundObject {
 };
 
 struct DeviceState {
-  int soundDevice = 0;    // 1 while the output device is open
-  int primaryBuffer = 0;  // 1 while the output format is set
+  int soundDevice = 0;      // 1 while the output device is open
+  int primaryBuffer = 0;    // 1 while the output format is set
   PcmFormat primaryFormat;  // the mixer's output format
   int soundReady = 0;
   int restoring = 0;

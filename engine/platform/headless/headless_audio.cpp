@@ -67,13 +67,15 @@ void RenderAudio() {
   uint64_t rate = static_cast<uint64_t>(audio.format.rate);
   uint64_t due = static_cast<uint64_t>(elapsed) * rate / 1000;
   if (due <= audio.rendered) return;
-  if (due - audio.rendered > kMaxCatchUpSeconds * rate) audio.rendered = due - kMaxCatchUpSeconds * rate;
+  if (due - audio.rendered > kMaxCatchUpSeconds * rate)
+    audio.rendered = due - kMaxCatchUpSeconds * rate;
   int frameBytes = vuPlatform::AudioFrameBytes(audio.format);
   while (audio.rendered < due) {
     int frames = static_cast<int>(std::min<uint64_t>(kBlockFrames, due - audio.rendered));
     audio.fill(audio.block, frames);
     audio.rendered += static_cast<uint64_t>(frames);
-    if (audio.keep) audio.kept.insert(audio.kept.end(), audio.block, audio.block + frames * frameBytes);
+    if (audio.keep)
+      audio.kept.insert(audio.kept.end(), audio.block, audio.block + frames * frameBytes);
   }
 }
 
@@ -123,6 +125,6 @@ void Reset() {
 }  // namespace
 
 namespace vuPlatform {
-const AudioBackend headlessAudio = {Open, Close, BufferFrames, vuHeadless::RenderAudio,
+const AudioBackend headlessAudio = {Open,         Close, BufferFrames, vuHeadless::RenderAudio,
                                     PlayBlocking, Reset};
 }  // namespace vuPlatform

@@ -79,7 +79,8 @@ TEST_F(DeviceTest, EveryHandleKeepsItsSoundAndSettingsAcrossAFormatChange) {
 
 TEST_F(DeviceTest, RefusedFormatIsReportedAndLeavesTheSoundsSilentUntilRebuilt) {
   int h = LoadWave(Wave(1, 44100, 16, Level16(1000, 441)), 2);
-  const int cases[][3] = {{3, 44, 16}, {0, 44, 16}, {2, 44, 12}, {2, 99, 16}, {2, -44, 16}, {2, 100001, 8}};
+  const int cases[][3] = {{3, 44, 16}, {0, 44, 16},  {2, 44, 12},
+                          {2, 99, 16}, {2, -44, 16}, {2, 100001, 8}};
   for (const auto& c : cases) {
     EXPECT_EQ(vuSound::SelectFormat(c[0], c[1], c[2]), 0);
     EXPECT_EQ(vuHeadless::LastDialogText(),
@@ -110,6 +111,9 @@ TEST_F(DeviceTest, ReleaseThenRestoreRebuildsEverySlot) {
   EXPECT_EQ(vuSound::state.sounds[a].loaded, 1);
   vuSound::Play(b, -1);  // nothing to play on
   EXPECT_TRUE(Run(10).empty());
+  EXPECT_EQ(LoadWave(Wave(1, 44100, 16, Level16(5, 441)), 1, "c"), -1);  // no device to hold it
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            "vuSound::LoadObject : " + Utf8(u8"サウンドバッファが生成できません"));
   vuSound::Restore();
   EXPECT_EQ(vuSound::state.soundDevice, 1);
   EXPECT_EQ(vuSound::state.restoring, 0);
@@ -124,7 +128,8 @@ TEST_F(DeviceTest, RebuildReportsASoundThatHasGoneAndGoesOn) {
   int kept = LoadWave(Wave(1, 44100, 16, Level16(700, 441)), 1, "kept");
   unlink(files_[0].c_str());
   ASSERT_EQ(vuSound::SelectFormat(2, 22, 16), 1);
-  EXPECT_EQ(vuHeadless::LastDialogText(), "vuSound::LoadObject : " + Utf8(u8"WAVEリソースが見つかりません"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            "vuSound::LoadObject : " + Utf8(u8"WAVEリソースが見つかりません"));
   EXPECT_EQ(vuSound::state.sounds[gone].buffer[0], 0);
   EXPECT_NE(vuSound::state.sounds[kept].buffer[0], 0);
   vuSound::Play(gone, -1);
@@ -204,7 +209,8 @@ TEST_F(DeviceTest, SystemSoundPlaysOnItsOwnAndTheDeviceComesBack) {
 
 uint32_t Le32At(const std::string& s, size_t at) {
   return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 |
-         static_cast<uint8_t>(s[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
+         static_cast<uint8_t>(s[at + 2]) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
 TEST_F(DeviceTest, CaptureRecordsTheMixAsSixteenBitStereo) {
@@ -232,8 +238,9 @@ TEST_F(DeviceTest, CaptureRecordsTheMixAsSixteenBitStereo) {
   EXPECT_EQ(std::vector<int16_t>(mix.begin(), mix.begin() + 8),
             (std::vector<int16_t>{1000, 1000, -1000, -1000, 7, 7, 0, 0}));
   const size_t second = 441 * 2;  // each 22.05 kHz frame twice, both sides
-  EXPECT_EQ(std::vector<int16_t>(mix.begin() + second, mix.begin() + second + 10),
-            (std::vector<int16_t>{25600, 25600, 25600, 25600, -25600, -25600, -25600, -25600, 0, 0}));
+  EXPECT_EQ(
+      std::vector<int16_t>(mix.begin() + second, mix.begin() + second + 10),
+      (std::vector<int16_t>{25600, 25600, 25600, 25600, -25600, -25600, -25600, -25600, 0, 0}));
   EXPECT_FALSE(vuSound::FinishCapture(dir_.File("no/such/folder.wav").c_str()));
 }
 

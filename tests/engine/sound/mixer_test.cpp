@@ -1,11 +1,11 @@
 // The mixer on its own: conversion of every source format, gains, resampling, looping,
 // locking, saturation and the music's share, all read from the mixed output.
+#include "sound/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "sound/mixer.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ using vuSound::PcmFormat;
 
 PcmFormat Format(int channels, uint32_t rate, int bits) {
   const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
-  return {1, static_cast<uint16_t>(channels), rate, rate * align, align, static_cast<uint16_t>(bits)};
+  return {1,     static_cast<uint16_t>(channels), rate, rate * align,
+          align, static_cast<uint16_t>(bits)};
 }
 
 int Buffer(Mixer& m, const PcmFormat& f, const std::vector<uint8_t>& bytes) {
@@ -97,13 +98,10 @@ TEST(Mixer, VolumeAndPanScaleEachSide) {
     int right;
   };
   const Case cases[] = {
-      {0, -10000, level, 0},         // pan left silences the right side
-      {0, 10000, 0, level},
-      {-600, 0, 8019, 8019},         // -6 dB: 10^(-0.3) is about one half
-      {0, -600, level, 8019},        // pan attenuates only the opposite side
-      {-600, 600, 4019, 8019},
-      {-10000, 0, 0, 0},
-      {-2000, 0, 1600, 1600},        // -20 dB: a tenth
+      {0, -10000, level, 0},                           // pan left silences the right side
+      {0, 10000, 0, level},    {-600, 0, 8019, 8019},  // -6 dB: 10^(-0.3) is about one half
+      {0, -600, level, 8019},                          // pan attenuates only the opposite side
+      {-600, 600, 4019, 8019}, {-10000, 0, 0, 0},     {-2000, 0, 1600, 1600},  // -20 dB: a tenth
   };
   for (const Case& c : cases) {
     Mixer m;
@@ -123,7 +121,8 @@ TEST(Mixer, VolumeAndPanScaleEachSide) {
 // Frames a one-shot sound of `frames` frames at `hz` lasts in 44.1 kHz output.
 int Duration(int frames, uint32_t ownRate, uint32_t hz) {
   Mixer m;
-  int h = Buffer(m, Format(1, ownRate, 16), From16(std::vector<int>(static_cast<size_t>(frames), 1000)));
+  int h = Buffer(m, Format(1, ownRate, 16),
+                 From16(std::vector<int>(static_cast<size_t>(frames), 1000)));
   m.SetFrequency(h, hz);
   m.Play(h, false);
   std::vector<int16_t> out = Mix16(m, 4000);
@@ -136,8 +135,8 @@ TEST(Mixer, FrequencyScalesTheDuration) {
   EXPECT_EQ(Duration(441, 22050, 22050), 882);
   EXPECT_EQ(Duration(441, 22050, 44100), 441);  // doubled frequency, half the duration
   EXPECT_EQ(Duration(441, 44100, 22050), 882);
-  EXPECT_EQ(Duration(441, 44100, 0), 441);      // 0: the buffer's own rate
-  EXPECT_EQ(Duration(10, 44100, 50), 4000);     // below 100 Hz plays at 100 Hz (long)
+  EXPECT_EQ(Duration(441, 44100, 0), 441);   // 0: the buffer's own rate
+  EXPECT_EQ(Duration(10, 44100, 50), 4000);  // below 100 Hz plays at 100 Hz (long)
   // Above 100 kHz plays at 100 kHz (the step is cut to 32 fractional bits: one frame more).
   EXPECT_NEAR(Duration(2000, 44100, 200000), 882, 1);
 }
@@ -227,19 +226,22 @@ TEST(Mixer, SumSaturatesOnceAtTheOutput) {
   Mixer m;
   const PcmFormat f = Format(1, 44100, 16);
   std::vector<int> handles;
-  for (int i = 0; i < 2; ++i) handles.push_back(Buffer(m, f, From16({30000, -30000, 20000, -20000})));
+  for (int i = 0; i < 2; ++i)
+    handles.push_back(Buffer(m, f, From16({30000, -30000, 20000, -20000})));
   for (int h : handles) m.Play(h, false);
   // Two loud voices against one: the sum fits in the end, though a 16-bit running sum would
   // have been clipped on the way.
   int quiet = Buffer(m, f, From16({-30000, 30000, -20000, 20000}));
   m.Play(quiet, false);
   std::vector<int16_t> out = Mix16(m, 4);
-  EXPECT_EQ(out, (std::vector<int16_t>{30000, 30000, -30000, -30000, 20000, 20000, -20000, -20000}));
+  EXPECT_EQ(out,
+            (std::vector<int16_t>{30000, 30000, -30000, -30000, 20000, 20000, -20000, -20000}));
   for (int h : handles) m.Play(h, false);  // they rest at 0 after their end
   m.Play(handles[0], false);
   m.Play(Buffer(m, f, From16({30000, -30000, 20000, -20000})), false);
   out = Mix16(m, 4);
-  EXPECT_EQ(out, (std::vector<int16_t>{32767, 32767, -32768, -32768, 32767, 32767, -32768, -32768}));
+  EXPECT_EQ(out,
+            (std::vector<int16_t>{32767, 32767, -32768, -32768, 32767, 32767, -32768, -32768}));
 }
 
 int32_t musicLevel = 0;

@@ -20,7 +20,8 @@ void AddResource(int type, const std::string& name, const std::string& bytes) {
   images.push_back(bytes);
   static std::deque<vuSystem::Resource> entries;
   entries.push_back({type, names.back().c_str(),
-                     reinterpret_cast<const unsigned char*>(images.back().data()), images.back().size()});
+                     reinterpret_cast<const unsigned char*>(images.back().data()),
+                     images.back().size()});
   vuSystem::RegisterResources(&entries.back(), 1);
 }
 
@@ -40,7 +41,8 @@ TEST_F(ObjectTest, MixGivesCopiesAndEcho) {
     int copies;
     int echoState;
   };
-  const Case cases[] = {{1, 1, -1}, {-1, 1, -1}, {3, 3, 0}, {-3, 3, -1}, {10, 10, 0}, {0, 0, -1}, {2, 2, 0}};
+  const Case cases[] = {{1, 1, -1},  {-1, 1, -1}, {3, 3, 0}, {-3, 3, -1},
+                        {10, 10, 0}, {0, 0, -1},  {2, 2, 0}};
   const std::string name = PutFile(kShortWave);
   int expectedHandle = 0;
   int buffers = 0;
@@ -91,7 +93,8 @@ TEST_F(ObjectTest, RefusalsAreReportedAndLeaveTheSlotFree) {
     EXPECT_EQ(Buffers(), 0) << "no buffer is left behind";
   }
   EXPECT_EQ(vuSound::LoadObject(std::string(30, 'a').c_str(), 1), -1);  // 30 is allowed: not found
-  EXPECT_EQ(vuHeadless::LastDialogText(), "vuSound::LoadObject : " + Utf8(u8"WAVEリソースが見つかりません"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            "vuSound::LoadObject : " + Utf8(u8"WAVEリソースが見つかりません"));
   EXPECT_EQ(vuSound::LoadObject(name.c_str(), 1), 0);
 }
 
@@ -99,7 +102,8 @@ TEST_F(ObjectTest, SeventyFirstLoadIsRefusedAndAFreedSlotIsReused) {
   const std::string name = PutFile(kShortWave);
   for (int i = 0; i < vuSound::kSoundSlots; ++i) ASSERT_EQ(vuSound::LoadObject(name.c_str(), 1), i);
   EXPECT_EQ(vuSound::LoadObject(name.c_str(), 1), -1);
-  EXPECT_EQ(vuHeadless::LastDialogText(), "vuSound::LoadObject : " + Utf8(u8"オブジェクト数が多過ぎます"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            "vuSound::LoadObject : " + Utf8(u8"オブジェクト数が多過ぎます"));
   vuSound::ReleaseObject(5);
   const vuSound::SoundObject& s = vuSound::state.sounds[5];
   EXPECT_EQ(s.loaded, 0);
@@ -124,8 +128,9 @@ TEST_F(ObjectTest, ResourcesFollowTheFortyFourByteLayoutAndIgnoreCase) {
   AddResource(vuSystem::kResourceWave, wave, Wave(1, 44100, 8, Bytes8({1, 2, 3, 4, 5, 6})));
   AddResource(vuSystem::kResourceData, data, Wave(1, 22050, 16, Samples16({1, 2, 3})));
   // A "fact" chunk before "data": the count at byte 40 is fact's size, so 4 bytes are taken.
-  AddResource(vuSystem::kResourceWave, fact,
-              Riff(Chunk("fmt ", Fmt(1, 22050, 8)) + Chunk("fact", "wxyz") + Chunk("data", "0123456789")));
+  AddResource(
+      vuSystem::kResourceWave, fact,
+      Riff(Chunk("fmt ", Fmt(1, 22050, 8)) + Chunk("fact", "wxyz") + Chunk("data", "0123456789")));
   AddResource(vuSystem::kResourceWave, shortOne, Wave(1, 22050, 8, "abcd").substr(0, 43));
   AddResource(vuSystem::kResourceWave, lying, Wave(1, 22050, 8, "abcdefgh").substr(0, 50));
   struct Case {
@@ -142,7 +147,8 @@ TEST_F(ObjectTest, ResourcesFollowTheFortyFourByteLayoutAndIgnoreCase) {
     int h = vuSound::LoadObject(c.name.c_str(), 1);
     if (c.bytes == 0) {
       EXPECT_EQ(h, -1) << c.name;
-      EXPECT_EQ(vuHeadless::LastDialogText(), "vuSound::LoadObject : " + Utf8(u8"WAVEリソースが見つかりません"));
+      EXPECT_EQ(vuHeadless::LastDialogText(),
+                "vuSound::LoadObject : " + Utf8(u8"WAVEリソースが見つかりません"));
       continue;
     }
     ASSERT_GE(h, 0) << c.name;

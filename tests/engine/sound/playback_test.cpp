@@ -35,7 +35,8 @@ TEST_F(PlaybackTest, SoundComesOutAsItsSamplesConverted) {
   std::vector<int16_t> out = Run(10);
   ASSERT_EQ(out.size(), 441u * 2);
   EXPECT_EQ(std::vector<int16_t>(out.begin(), out.begin() + 12),
-            (std::vector<int16_t>{-32768, -32768, 32512, 32512, 0, 0, -32512, -32512, 18432, 18432, 0, 0}));
+            (std::vector<int16_t>{-32768, -32768, 32512, 32512, 0, 0, -32512, -32512, 18432, 18432,
+                                  0, 0}));
 }
 
 TEST_F(PlaybackTest, OneCopySoundPlayedAgainRestarts) {
@@ -78,23 +79,59 @@ TEST_F(PlaybackTest, SettingsAreStoredInHundredthsAndClamped) {
   };
   const Step steps[] = {
       {[](int h) { vuSound::SetVolume(h, 5, -1); }, {0, 0, 0}, {0, 0, 0}, {22050, 22050, 22050}},
-      {[](int h) { vuSound::SetVolume(h, -150, -1); }, {-10000, -10000, -10000}, {0, 0, 0}, {22050, 22050, 22050}},
-      {[](int h) { vuSound::SetVolume(h, -12, 0); }, {-1200, -10000, -10000}, {0, 0, 0}, {22050, 22050, 22050}},
-      {[](int h) { vuSound::AddVolume(h, 3, -1); }, {-900, -9700, -9700}, {0, 0, 0}, {22050, 22050, 22050}},
+      {[](int h) { vuSound::SetVolume(h, -150, -1); },
+       {-10000, -10000, -10000},
+       {0, 0, 0},
+       {22050, 22050, 22050}},
+      {[](int h) { vuSound::SetVolume(h, -12, 0); },
+       {-1200, -10000, -10000},
+       {0, 0, 0},
+       {22050, 22050, 22050}},
+      {[](int h) { vuSound::AddVolume(h, 3, -1); },
+       {-900, -9700, -9700},
+       {0, 0, 0},
+       {22050, 22050, 22050}},
       {[](int h) { vuSound::ResetVolume(h, -3); }, {0, 0, 0}, {0, 0, 0}, {22050, 22050, 22050}},
       {[](int h) { vuSound::AddFrequency(h, -300, -1); }, {0, 0, 0}, {0, 0, 0}, {100, 100, 100}},
       {[](int h) { vuSound::SetFrequency(h, 900, 1); }, {0, 0, 0}, {0, 0, 0}, {100, 100000, 100}},
-      {[](int h) { vuSound::AddFrequency(h, INT_MAX, 0); }, {0, 0, 0}, {0, 0, 0}, {100000, 100000, 100}},
+      {[](int h) { vuSound::AddFrequency(h, INT_MAX, 0); },
+       {0, 0, 0},
+       {0, 0, 0},
+       {100000, 100000, 100}},
       {[](int h) { vuSound::ResetFrequency(h, -1); }, {0, 0, 0}, {0, 0, 0}, {22050, 22050, 22050}},
-      {[](int h) { vuSound::PanLeft(h, -1); }, {0, 0, 0}, {-10000, -10000, -10000}, {22050, 22050, 22050}},
-      {[](int h) { vuSound::AddPan(h, 50, -1); }, {0, 0, 0}, {-5000, -5000, -5000}, {22050, 22050, 22050}},
-      {[](int h) { vuSound::PanRight(h, 2); }, {0, 0, 0}, {-5000, -5000, 10000}, {22050, 22050, 22050}},
-      {[](int h) { vuSound::SetPan(h, INT_MIN, 0); }, {0, 0, 0}, {-10000, -5000, 10000}, {22050, 22050, 22050}},
+      {[](int h) { vuSound::PanLeft(h, -1); },
+       {0, 0, 0},
+       {-10000, -10000, -10000},
+       {22050, 22050, 22050}},
+      {[](int h) { vuSound::AddPan(h, 50, -1); },
+       {0, 0, 0},
+       {-5000, -5000, -5000},
+       {22050, 22050, 22050}},
+      {[](int h) { vuSound::PanRight(h, 2); },
+       {0, 0, 0},
+       {-5000, -5000, 10000},
+       {22050, 22050, 22050}},
+      {[](int h) { vuSound::SetPan(h, INT_MIN, 0); },
+       {0, 0, 0},
+       {-10000, -5000, 10000},
+       {22050, 22050, 22050}},
       {[](int h) { vuSound::ResetPan(h, -1); }, {0, 0, 0}, {0, 0, 0}, {22050, 22050, 22050}},
       // -2 reaches the copy the next round-robin play will use.
-      {[](int h) { vuSound::Play(h, -1); vuSound::SetVolume(h, -20, -2); }, {0, -2000, 0}, {0, 0, 0}, {22050, 22050, 22050}},
+      {[](int h) {
+         vuSound::Play(h, -1);
+         vuSound::SetVolume(h, -20, -2);
+       },
+       {0, -2000, 0},
+       {0, 0, 0},
+       {22050, 22050, 22050}},
       // A copy beyond the sound's copies has no buffer: nothing happens.
-      {[](int h) { vuSound::SetVolume(h, -20, 5); vuSound::SetVolume(h, -20, 99); }, {0, -2000, 0}, {0, 0, 0}, {22050, 22050, 22050}},
+      {[](int h) {
+         vuSound::SetVolume(h, -20, 5);
+         vuSound::SetVolume(h, -20, 99);
+       },
+       {0, -2000, 0},
+       {0, 0, 0},
+       {22050, 22050, 22050}},
   };
   vuSound::Mixer& mixer = vuSound::DeviceMixer();
   int n = 0;
@@ -123,7 +160,11 @@ TEST_F(PlaybackTest, PanAndVolumeAreHeard) {
       {[](int h) { vuSound::SetPan(h, -100, -1); }, level, 0},  // right channel silent
       {[](int h) { vuSound::SetPan(h, 100, -1); }, 0, level},
       {[](int h) { vuSound::SetVolume(h, -6, -1); }, Expected(level, -600), Expected(level, -600)},
-      {[](int h) { vuSound::SetVolume(h, -6, -1); vuSound::SetPan(h, 6, -1); }, Expected(level, -1200), Expected(level, -600)},
+      {[](int h) {
+         vuSound::SetVolume(h, -6, -1);
+         vuSound::SetPan(h, 6, -1);
+       },
+       Expected(level, -1200), Expected(level, -600)},
       {[](int h) { vuSound::SetVolume(h, -100, -1); }, 0, 0},
   };
   for (const Case& c : cases) {
@@ -191,8 +232,10 @@ class EchoTest : public PlaybackTest {
       std::vector<int16_t> out = Side(Run(10), 0);
       left.insert(left.end(), out.begin(), out.end());
       vuSystem::state.frameSeconds = 0.01f;
-      if (sweep) vuSound::EchoSweep(h, 200, 5, 6, 10);
-      else vuSound::Echo(h, 200, 3, 6);
+      if (sweep)
+        vuSound::EchoSweep(h, 200, 5, 6, 10);
+      else
+        vuSound::Echo(h, 200, 3, 6);
     }
     return left;
   }
@@ -214,7 +257,8 @@ TEST_F(EchoTest, EchoRunPlaysFourTimesAtFallingLevels) {
     }
   }
   EXPECT_EQ(onsets, (std::vector<int>{0, 8820, 17640, 26460}));
-  EXPECT_EQ(levels, (std::vector<int>{level, Expected(level, -600), Expected(level, -1200), Expected(level, -1800)}));
+  EXPECT_EQ(levels, (std::vector<int>{level, Expected(level, -600), Expected(level, -1200),
+                                      Expected(level, -1800)}));
   int heard = 0;
   for (int16_t v : left) heard += v != 0;
   EXPECT_EQ(heard, 4 * 441);

@@ -1,9 +1,10 @@
 // The WAVE reader: the chunk walk in both orders, padding, extra format bytes, and hostile
 // images that must be refused without reading or allocating past the bytes there.
+#include "sound/wave.h"
+
 #include <gtest/gtest.h>
 
 #include "sound/sound.h"
-#include "sound/wave.h"
 #include "sound_fixture.h"
 
 namespace {
@@ -30,8 +31,8 @@ TEST(ReadWave, ReadsFormatAndSamplesInEitherOrder) {
       {"odd chunk padded before fmt", Riff(Chunk("LIST", "abc") + Chunk("fmt ", fmt) +
                                            Chunk("fact", "1234") + Chunk("data", data))},
       {"longer PCM fmt", Riff(Chunk("fmt ", fmt + Le16(0) + "xx") + Chunk("data", data))},
-      {"RIFF size beyond the file", "RIFF" + Le32(0xFFFFFFF0u) + "WAVE" + Chunk("fmt ", fmt) +
-                                        Chunk("data", data)},
+      {"RIFF size beyond the file",
+       "RIFF" + Le32(0xFFFFFFF0u) + "WAVE" + Chunk("fmt ", fmt) + Chunk("data", data)},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> format;
@@ -51,7 +52,9 @@ TEST(ReadWave, NonPcmFormatKeepsItsExtraBytes) {
   EXPECT_EQ(format.size(), 18u + 4u);
   // A non-PCM "fmt " of only 16 bytes has no count: no extra bytes, nothing taken from the
   // chunk that follows.
-  ASSERT_EQ(Parse(Riff(Chunk("fmt ", Fmt(1, 22050, 4, 2)) + Chunk("data", "abcd")), &format, &samples), 0);
+  ASSERT_EQ(
+      Parse(Riff(Chunk("fmt ", Fmt(1, 22050, 4, 2)) + Chunk("data", "abcd")), &format, &samples),
+      0);
   EXPECT_EQ(format, Vec(Fmt(1, 22050, 4, 2) + Le16(0)));
 }
 
@@ -74,7 +77,8 @@ TEST(ReadWave, RefusesMalformedAndHostileImages) {
       {"fmt cut by the end of the file", Riff("fmt " + Le32(16) + Fmt(1, 22050, 8).substr(0, 10))},
       {"extra count beyond the chunk",
        Riff(Chunk("fmt ", Fmt(1, 22050, 4, 2) + Le16(200) + "xx") + data)},
-      {"extra bytes beyond the file", Riff("fmt " + Le32(0xFFFF) + Fmt(1, 22050, 4, 2) + Le16(0xFFF0))},
+      {"extra bytes beyond the file",
+       Riff("fmt " + Le32(0xFFFF) + Fmt(1, 22050, 4, 2) + Le16(0xFFF0))},
       {"data cut short", good.substr(0, good.size() - 1)},
       {"data size near 4 GiB", Riff(fmt + "data" + Le32(0xFFFFFFF0u) + "abcd")},
       {"chunk size near 4 GiB before fmt", Riff("JUNK" + Le32(0xFFFFFFFFu) + fmt + data)},
@@ -92,7 +96,8 @@ TEST(ReadWave, RefusesMalformedAndHostileImages) {
 class ReadWaveFile : public vutest::EngineTest {};
 
 TEST_F(ReadWaveFile, ReadsFilesAndRefusesMissingOnes) {
-  const std::string image = Riff(Chunk("data", Samples16({1, -1})) + Chunk("fmt ", Fmt(2, 44100, 16)));
+  const std::string image =
+      Riff(Chunk("data", Samples16({1, -1})) + Chunk("fmt ", Fmt(2, 44100, 16)));
   vutest::WriteFile(dir_.File("x.wav"), image);
   vutest::WriteFile(dir_.File("cut.wav"), image.substr(0, image.size() - 1));
   std::vector<uint8_t> format;
