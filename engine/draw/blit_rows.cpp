@@ -1,65 +1,207 @@
-// Row kernels. The keyed copy and the tint work on 16 pixels at once through the compiler's
-// vector types, so they vectorise whatever the optimisation level; target_clones builds an
-// AVX2 and a baseline version and the loader picks one on the running processor.
+// Row kernels. The keyed copy, the fill and the tint work on whole vectors of pixels (the
+// compiler's vector types, or intrinsics for the keyed copy on x86-64), so they vectorise
+// whatever the optimisation level. On x86-64 each comes twice: 16-byte vectors for the
+// baseline processor and 32-byte vectors built for AVX2; the keyed copy picks its version once
+// at start-up, the others through the loader (function multiversioning).
 #include "draw/blit_rows.h"
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace vuDraw {
 namespace {
 
+typedef uint16_t Pixels8 __attribute__((vector_size(16)));
 typedef uint16_t Pixels16 __attribute__((vector_size(32)));
-constexpr int kLanes = 16;
 
-#if defined(__x86_64__) && !defined(__clang__)
-#define VU_CLONES __attribute__((target_clones("avx2", "default")))
+#define VU_INLINE __attribute__((always_inline)) inline
+
+// Each block helper handles whole vectors and returns how many pixels it did; the caller
+// finishes the row one pixel at a time.
+// Whether every lane of a comparison result is 0, or every lane is all ones.
+template <typename V>
+VU_INLINE bool NoLane(V v) {
+  uint64_t words[sizeof(V) / 8];
+  std::memcpy(words, &v, sizeof v);
+  uint64_t any = 0;
+  for (uint64_t w : words) any |= w;
+  return any == 0;
+}
+
+// Blocks that are wholly opaque are stored without reading the destination, and wholly
+// transparent ones are skipped, so sprites made of long runs move little more memory than
+// their opaque pixels; mixed blocks take the select.
+template <typename V>
+VU_INLINE int KeyedBlocks(uint16_t* __restrict dst, const uint16_t* __restrict src, int count,
+                          uint16_t key) {
+  constexpr int lanes = sizeof(V) / sizeof(uint16_t);
+  const V keys = V{} + key;
+  int i = 0;
+  for (; i + lanes <= count; i += lanes) {
+    V s;
+    std::memcpy(&s, src + i, sizeof s);
+    const V transparent = reinterpret_cast<V>(s == keys);  // all ones where s is the key
+    if (NoLane(transparent)) {
+      std::memcpy(dst + i, &s, sizeof s);
+      continue;
+    }
+    if (NoLane(~transparent)) continue;
+    V d;
+    std::memcpy(&d, dst + i, sizeof d);
+    d = (s & ~transparent) | (d & transparent);
+    std::memcpy(dst + i, &d, sizeof d);
+  }
+  return i;
+}
+
+template <typename V>
+VU_INLINE int FillBlocks(uint16_t* dst, int count, uint16_t value) {
+  constexpr int lanes = sizeof(V) / sizeof(uint16_t);
+  const V v = V{} + value;
+  int i = 0;
+  for (; i + lanes <= count; i += lanes) std::memcpy(dst + i, &v, sizeof v);
+  return i;
+}
+
+template <typename V>
+VU_INLINE int TintBlocks(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+  constexpr int lanes = sizeof(V) / sizeof(uint16_t);
+  const V mask = V{} + halfMask;
+  const V plus = V{} + add;
+  int i = 0;
+  for (; i + lanes <= count; i += lanes) {
+    V p;
+    std::memcpy(&p, row + i, sizeof p);
+    p = ((p >> 1) & mask) + plus;
+    std::memcpy(row + i, &p, sizeof p);
+  }
+  return i;
+}
+
+#if defined(__x86_64__)
+#define VU_WIDE __attribute__((target("avx2")))
+#define VU_BASE __attribute__((target("default")))
+
+// The keyed copy spelled in intrinsics: one compare, one byte mask to tell wholly opaque and
+// wholly transparent blocks apart, and a byte blend for the mixed ones.
+VU_WIDE VU_INLINE int KeyedAvx2(uint16_t* dst, const uint16_t* src, int count, __m256i keys) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i transparent = _mm256_cmpeq_epi16(s, keys);
+    const int mask = _mm256_movemask_epi8(transparent);
+    __m256i* to = reinterpret_cast<__m256i*>(dst + i);
+    if (mask == 0) {
+      _mm256_storeu_si256(to, s);
+    } else if (mask != -1) {
+      _mm256_storeu_si256(to, _mm256_blendv_epi8(s, _mm256_loadu_si256(to), transparent));
+    }
+  }
+  return i;
+}
+VU_INLINE int KeyedSse2(uint16_t* dst, const uint16_t* src, int count, __m128i keys) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i transparent = _mm_cmpeq_epi16(s, keys);
+    const int mask = _mm_movemask_epi8(transparent);
+    __m128i* to = reinterpret_cast<__m128i*>(dst + i);
+    if (mask == 0) {
+      _mm_storeu_si128(to, s);
+    } else if (mask != 0xFFFF) {
+      const __m128i d = _mm_loadu_si128(to);
+      _mm_storeu_si128(to, _mm_or_si128(_mm_andnot_si128(transparent, s), _mm_and_si128(transparent, d)));
+    }
+  }
+  return i;
+}
+
+// Whole rectangles per call, so the processor check is paid once per blit, not per row.
+VU_WIDE void KeyedRectAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w,
+                           int h, uint16_t key) {
+  const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch)
+    for (int i = KeyedAvx2(dst, src, w, keys); i < w; ++i)
+      if (src[i] != key) dst[i] = src[i];
+}
+void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w,
+                       int h, uint16_t key) {
+  const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch)
+    for (int i = KeyedSse2(dst, src, w, keys); i < w; ++i)
+      if (src[i] != key) dst[i] = src[i];
+}
+VU_WIDE int FillVectors(uint16_t* dst, int count, uint16_t value) {
+  return FillBlocks<Pixels16>(dst, count, value);
+}
+VU_BASE int FillVectors(uint16_t* dst, int count, uint16_t value) {
+  return FillBlocks<Pixels8>(dst, count, value);
+}
+VU_WIDE int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+  return TintBlocks<Pixels16>(row, count, halfMask, add);
+}
+VU_BASE int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+  return TintBlocks<Pixels8>(row, count, halfMask, add);
+}
+KeyedRectKernel PickKeyedRect() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? KeyedRectAvx2 : KeyedRectBaseline;
+}
 #else
-#define VU_CLONES
+void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w, int h,
+                       uint16_t key) {
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch)
+    for (int i = KeyedBlocks<Pixels8>(dst, src, w, key); i < w; ++i)
+      if (src[i] != key) dst[i] = src[i];
+}
+int FillVectors(uint16_t* dst, int count, uint16_t value) {
+  return FillBlocks<Pixels8>(dst, count, value);
+}
+int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+  return TintBlocks<Pixels8>(row, count, halfMask, add);
+}
+KeyedRectKernel PickKeyedRect() { return KeyedRectBaseline; }
 #endif
+
+// Chosen on first use, so no other start-up code can run before the choice.
+KeyedRectKernel ChosenKeyedRect() {
+  static const KeyedRectKernel chosen = PickKeyedRect();
+  return chosen;
+}
 
 }  // namespace
 
-VU_CLONES void CopyRowKeyed(uint16_t* __restrict dst, const uint16_t* __restrict src, int count,
-                            uint16_t key) {
-  const Pixels16 keys = Pixels16{} + key;
-  int i = 0;
-  for (; i + kLanes <= count; i += kLanes) {
-    Pixels16 s;
-    Pixels16 d;
-    std::memcpy(&s, src + i, sizeof s);
-    std::memcpy(&d, dst + i, sizeof d);
-    const Pixels16 keep = reinterpret_cast<Pixels16>(s == keys);  // all ones where transparent
-    d = (s & ~keep) | (d & keep);
-    std::memcpy(dst + i, &d, sizeof d);
-  }
-  for (; i < count; ++i) {
-    const uint16_t s = src[i];
-    dst[i] = s != key ? s : dst[i];
-  }
+KeyedRectKernel KeyedRectVariant(int index) {
+  if (index == 0) return KeyedRectBaseline;
+#if defined(__x86_64__)
+  if (index == 1 && PickKeyedRect() == KeyedRectAvx2) return KeyedRectAvx2;
+#endif
+  return nullptr;
+}
+
+void CopyRowKeyed(uint16_t* dst, const uint16_t* src, int count, uint16_t key) {
+  ChosenKeyedRect()(dst, 0, src, 0, count, 1, key);
+}
+
+void CopyRectKeyed(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int width,
+                   int height, uint16_t key) {
+  ChosenKeyedRect()(dst, dstPitch, src, srcPitch, width, height, key);
 }
 
 void CopyRowOpaque(uint16_t* dst, const uint16_t* src, int count) {
   std::memmove(dst, src, static_cast<size_t>(count) * sizeof(uint16_t));
 }
 
-VU_CLONES void FillRow(uint16_t* dst, int count, uint16_t value) {
-  const Pixels16 v = Pixels16{} + value;
-  int i = 0;
-  for (; i + kLanes <= count; i += kLanes) std::memcpy(dst + i, &v, sizeof v);
-  for (; i < count; ++i) dst[i] = value;
+void FillRow(uint16_t* dst, int count, uint16_t value) {
+  for (int i = FillVectors(dst, count, value); i < count; ++i) dst[i] = value;
 }
 
-VU_CLONES void TintRow(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
-  const Pixels16 mask = Pixels16{} + halfMask;
-  const Pixels16 plus = Pixels16{} + add;
-  int i = 0;
-  for (; i + kLanes <= count; i += kLanes) {
-    Pixels16 p;
-    std::memcpy(&p, row + i, sizeof p);
-    p = ((p >> 1) & mask) + plus;
-    std::memcpy(row + i, &p, sizeof p);
-  }
-  for (; i < count; ++i) row[i] = static_cast<uint16_t>(((row[i] >> 1) & halfMask) + add);
+void TintRow(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+  for (int i = TintVectors(row, count, halfMask, add); i < count; ++i)
+    row[i] = static_cast<uint16_t>(((row[i] >> 1) & halfMask) + add);
 }
 
 void GatherRow(uint16_t* dst, const uint16_t* src, const int* columns, int count, bool keyed,

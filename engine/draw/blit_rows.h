@@ -8,6 +8,14 @@ namespace vuDraw {
 
 // dst[i] = src[i] unless src[i] == key. dst and src must not overlap.
 void CopyRowKeyed(uint16_t* dst, const uint16_t* src, int count, uint16_t key);
+// The keyed copy of a width x height rectangle, rows pitch pixels apart.
+void CopyRectKeyed(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int width,
+                   int height, uint16_t key);
+// The keyed rectangle copy of each instruction set, so each can be checked on its own:
+// 0 the baseline version, 1 the AVX2 version (nullptr where the processor lacks AVX2).
+using KeyedRectKernel = void (*)(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
+                                 int width, int height, uint16_t key);
+KeyedRectKernel KeyedRectVariant(int index);
 // dst[i] = src[i]; overlapping rows are allowed.
 void CopyRowOpaque(uint16_t* dst, const uint16_t* src, int count);
 void FillRow(uint16_t* dst, int count, uint16_t value);

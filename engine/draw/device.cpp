@@ -38,14 +38,16 @@ int CheckSurfaces(const Surface* dst, const Surface* src) {
 
 void CopyRows(Surface* dst, int x, int y, const uint16_t* src, int srcPitch, int w, int h,
               bool keyed, uint16_t key) {
-  for (int row = 0; row < h; ++row) {
-    uint16_t* d = dst->Row(y + row) + x;
-    const uint16_t* s = src + static_cast<size_t>(row) * srcPitch;
-    if (keyed)
-      CopyRowKeyed(d, s, w, key);
-    else
-      CopyRowOpaque(d, s, w);
+  if (keyed) {
+    CopyRectKeyed(dst->Row(y) + x, dst->pitch, src, srcPitch, w, h, key);
+    return;
   }
+  if (w == dst->pitch && w == srcPitch) {  // whole rows back to back: one block
+    CopyRowOpaque(dst->Row(y) + x, src, w * h);
+    return;
+  }
+  for (int row = 0; row < h; ++row)
+    CopyRowOpaque(dst->Row(y + row) + x, src + static_cast<size_t>(row) * srcPitch, w);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Clipped copies, scaled copies and screen capture: which source pixels land where, keyed and
 // opaque, onto the back buffer and onto other draw objects.
+#include "draw/blit_rows.h"
 #include "draw_fixture.h"
 
 namespace {
@@ -216,6 +217,38 @@ TEST_F(BlitTest, ALostSurfaceStartsTheRecoveryAndSkipsTheCopy) {
   EXPECT_EQ(BackPixel(0, 0), 0);
   vuDraw::Draw(0, 0, sprite_, 0, 0, 32, 24);
   EXPECT_EQ(BackPixel(0, 0), Source(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Each instruction-set version of the keyed copy against the plain rule, for every row width
+// up to a few vectors (so each tail length occurs) and pitches wider than the rows.
+TEST(KeyedKernelTest, EveryVersionMatchesThePlainRule) {
+  const uint16_t key = 0x0F0F;
+  const int srcPitch = 70, dstPitch = 75, rows = 3;
+  std::vector<uint16_t> src(srcPitch * rows);
+  uint32_t seed = 1;
+  for (uint16_t& p : src) {
+    seed = seed * 214013 + 2531011;
+    const int r = (seed >> 16) % 4;  // transparent, opaque, and runs of both
+    p = r == 0 ? key : static_cast<uint16_t>(seed >> 8);
+  }
+  for (int i = 16; i < 48; ++i) src[i] = key;  // a wholly transparent block
+  for (int variant = 0; variant < 2; ++variant) {
+    vuDraw::KeyedRectKernel kernel = vuDraw::KeyedRectVariant(variant);
+    if (kernel == nullptr) continue;
+    for (int width = 1; width <= 66; ++width) {
+      std::vector<uint16_t> dst(dstPitch * rows, 0x5555), expected = dst;
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x)
+          if (src[y * srcPitch + x] != key) expected[y * dstPitch + x] = src[y * srcPitch + x];
+      kernel(dst.data(), dstPitch, src.data(), srcPitch, width, rows, key);
+      ASSERT_EQ(dst, expected) << "version " << variant << " width " << width;
+    }
+  }
+  EXPECT_NE(vuDraw::KeyedRectVariant(0), nullptr);
 }
 
 }  // namespace

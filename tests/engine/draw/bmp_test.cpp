@@ -15,12 +15,6 @@ constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite 
 // The picture every case stores: 3 x 2, top row red green blue, bottom row white black red.
 const std::vector<uint32_t> kPicture = {kRed, kGreen, kBlue, kWhite, 0, kRed};
 
-std::string Rows(const std::vector<std::string>& bottomUp) {
-  std::string s;
-  for (const std::string& r : bottomUp) s += r;
-  return s;
-}
-
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s += static_cast<char>(v);

@@ -1,0 +1,256 @@
+// The cost of the engine's copies against SDL's and memcpy, on the same RGB565 pixels in one
+// run: a frame of 65 keyed 32 x 24 sprites plus one full-screen keyed copy with about half its
+// pixels transparent (in long runs, and scattered one by one), and a full-screen opaque copy.
+// Also the cost of building the lookup tables and of presenting a frame without the wait
+// (upload and render; needs a display, e.g. under xvfb-run). Ratios of processor time, from the
+// quickest repetition of each, are printed at the end; interleaved repetitions keep a busy
+// machine fair to every contender:
+//   build/blit_bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/blit_bench --benchmark_filter=Present
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/vu.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr int kSpriteW = 32, kSpriteH = 24, kSprites = 65;
+constexpr double kScenePixels = kSprites * kSpriteW * kSpriteH + kWidth * kHeight;
+constexpr double kFramePixels = kWidth * kHeight;
+const char* const kPatternNames[2] = {"runs", "scattered"};
+
+// Transparent (0) or an opaque colour: pattern 0 in runs of 40 pixels, pattern 1 each pixel
+// on its own from a fixed random sequence; about half of either is transparent.
+std::vector<uint16_t> Pattern(int w, int h, int pattern) {
+  std::vector<uint16_t> p(static_cast<size_t>(w) * h);
+  uint32_t seed = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 214013 + 2531011;
+      const bool clear = pattern == 0 ? ((x + y * 7) / 40) % 2 == 0 : ((seed >> 16) & 1) != 0;
+      p[static_cast<size_t>(y) * w + x] = clear ? 0 : static_cast<uint16_t>(0x8410 + x + y);
+    }
+  return p;
+}
+
+struct Scene {
+  int sprite = 0;
+  int overlay = 0;
+  int frame = 0;  // an opaque full-screen picture
+};
+
+// The engine's side: a headless screen and the three objects.
+Scene EngineScene(int pattern) {
+  static bool started = false;
+  if (!started) {
+    vuPlatform::Select(vuPlatform::Backend::Headless);
+    vuHeadless::SetDialogEcho(false);
+    vuDraw::Screen(kWidth, kHeight, 1);
+    vuDraw::SetVSync(0);
+    started = true;
+  }
+  for (int h = vuDraw::kFirstLoadedObject; h < vuDraw::kDrawObjectCount; ++h) vuDraw::ReleaseObject(h);
+  Scene s;
+  s.sprite = vuDraw::CreateObject(kSpriteW, kSpriteH, 2);
+  s.overlay = vuDraw::CreateObject(kWidth, kHeight, 2);
+  s.frame = vuDraw::CreateObject(kWidth, kHeight, 2);
+  vuDraw::ObjectSurface(s.sprite)->pixels = Pattern(kSpriteW, kSpriteH, pattern);
+  vuDraw::ObjectSurface(s.overlay)->pixels = Pattern(kWidth, kHeight, pattern);
+  vuDraw::ObjectSurface(s.frame)->pixels = Pattern(kWidth, kHeight, 1);
+  return s;
+}
+
+int SpriteX(int i) { return 100 + (i % 13) * 40; }
+int SpriteY(int i) { return 24 + (i / 13) * 32; }
+
+void BM_EngineKeyed(benchmark::State& state) {
+  const Scene s = EngineScene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (int i = 0; i < kSprites; ++i) vuDraw::Draw(SpriteX(i), SpriteY(i), s.sprite, 0, 0, kSpriteW, kSpriteH);
+    vuDraw::Draw(0, 0, s.overlay, 0, 0, kWidth, kHeight);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(kPatternNames[state.range(0)]);
+}
+BENCHMARK(BM_EngineKeyed)->Arg(0)->Arg(1);
+
+void BM_EngineOpaque(benchmark::State& state) {
+  const Scene s = EngineScene(0);
+  for (auto _ : state) {
+    vuDraw::DrawOpaque(0, 0, s.frame, 0, 0, kWidth, kHeight);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_EngineOpaque);
+
+// ---- SDL's software blitter on the same pixels ---------------------------------------------------
+
+SDL_Surface* SdlSurface(int w, int h, const std::vector<uint16_t>& pixels) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, pixels.data() + y * w, w * 2);
+  return s;
+}
+
+void SdlKeyed(benchmark::State& state, bool rle) {
+  const int pattern = static_cast<int>(state.range(0));
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* sprite = SdlSurface(kSpriteW, kSpriteH, Pattern(kSpriteW, kSpriteH, pattern));
+  SDL_Surface* overlay = SdlSurface(kWidth, kHeight, Pattern(kWidth, kHeight, pattern));
+  for (SDL_Surface* s : {sprite, overlay}) {
+    SDL_SetColorKey(s, SDL_TRUE, 0);
+    SDL_SetSurfaceRLE(s, rle ? 1 : 0);
+    SDL_BlitSurface(s, nullptr, target, nullptr);  // encodes the runs before the timing
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < kSprites; ++i) {
+      SDL_Rect to{SpriteX(i), SpriteY(i), kSpriteW, kSpriteH};
+      SDL_BlitSurface(sprite, nullptr, target, &to);
+    }
+    SDL_BlitSurface(overlay, nullptr, target, nullptr);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(kPatternNames[pattern]);
+  SDL_FreeSurface(sprite);
+  SDL_FreeSurface(overlay);
+  SDL_FreeSurface(target);
+}
+
+void BM_SdlColorKey(benchmark::State& state) { SdlKeyed(state, false); }
+BENCHMARK(BM_SdlColorKey)->Arg(0)->Arg(1);
+void BM_SdlColorKeyRle(benchmark::State& state) { SdlKeyed(state, true); }
+BENCHMARK(BM_SdlColorKeyRle)->Arg(0)->Arg(1);
+
+void BM_SdlOpaque(benchmark::State& state) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* frame = SdlSurface(kWidth, kHeight, Pattern(kWidth, kHeight, 1));
+  for (auto _ : state) {
+    SDL_BlitSurface(frame, nullptr, target, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(frame);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_SdlOpaque);
+
+void BM_MemcpyFrame(benchmark::State& state) {
+  std::vector<uint16_t> from = Pattern(kWidth, kHeight, 1), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint16_t));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemcpyFrame);
+
+// ---- set-up and presentation ---------------------------------------------------------------------
+
+void BM_BuildTables(benchmark::State& state) {
+  EngineScene(0);
+  for (auto _ : state) {
+    vuDraw::BuildSineTable();
+    vuDraw::BuildPixelTables();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BuildTables)->Unit(benchmark::kMillisecond);
+
+// Present without the wait: the upload to the streaming texture and the render, on the sdl
+// backend's real window. The engine's screen stays the one made headless.
+void BM_PresentNoWait(benchmark::State& state) {
+  const Scene s = EngineScene(0);
+  vuDraw::DrawOpaque(0, 0, s.frame, 0, 0, kWidth, kHeight);
+  if (!vuPlatform::Select(vuPlatform::Backend::Sdl)) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    vuPlatform::Select(vuPlatform::Backend::Headless);
+    return;
+  }
+  vuPlatform::WindowOptions options;
+  options.fullScreen = false;
+  options.scale = 1;
+  if (!vuPlatform::CreateMainWindow("blit bench", kWidth, kHeight, options)) {
+    state.SkipWithError("no window");
+  } else {
+    vuDraw::SetVSync(0);
+    for (auto _ : state) vuDraw::Present();
+    vuPlatform::DestroyMainWindow();
+  }
+  vuPlatform::Select(vuPlatform::Backend::Headless);
+}
+BENCHMARK(BM_PresentNoWait)->Unit(benchmark::kMicrosecond);
+
+// ---- ratios --------------------------------------------------------------------------------------
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // The quickest repetition of each: on a shared machine the others carry other work.
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      const double ns = r.GetAdjustedCPUTime() * Scale(r.time_unit);
+      std::string name = r.run_name.function_name;
+      if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+      double& best = ns_[name];
+      if (best <= 0 || ns < best) best = ns;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double memcpyNs = ns_["BM_MemcpyFrame"];
+    if (memcpyNs <= 0) return;
+    // Speed as pixels per second, relative to memcpy moving the 640 x 480 frame.
+    auto speed = [&](const std::string& name, double pixels) {
+      const double ns = ns_[name];
+      return ns > 0 ? (pixels / ns) / (kFramePixels / memcpyNs) : 0.0;
+    };
+    std::printf("\nkeyed frame (65 sprites + full-screen copy), speed relative to memcpy:\n");
+    std::printf("%-10s %8s %8s %8s %14s %14s\n", "pattern", "engine", "SDL key", "SDL RLE",
+                "engine/SDL key", "engine/SDL RLE");
+    for (int p = 0; p < 2; ++p) {
+      const std::string arg = "/" + std::to_string(p);
+      const double e = speed("BM_EngineKeyed" + arg, kScenePixels);
+      const double k = speed("BM_SdlColorKey" + arg, kScenePixels);
+      const double r = speed("BM_SdlColorKeyRle" + arg, kScenePixels);
+      std::printf("%-10s %8.3f %8.3f %8.3f %14.2f %14.2f\n", kPatternNames[p], e, k, r,
+                  k > 0 ? e / k : 0.0, r > 0 ? e / r : 0.0);
+    }
+    std::printf("opaque full-screen copy: engine %.3f, SDL %.3f of memcpy\n",
+                speed("BM_EngineOpaque", kFramePixels), speed("BM_SdlOpaque", kFramePixels));
+    std::printf("lookup tables built in %.2f ms\n", ns_["BM_BuildTables"] / 1e6);
+    const double present = ns_["BM_PresentNoWait"];
+    if (present > 0)
+      std::printf("present without the wait: %.1f us = %.1f %% of a 60 Hz frame\n", present / 1e3,
+                  present / (1e9 / 60) * 100);
+  }
+
+ private:
+  static double Scale(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      default: return 1.0;
+    }
+  }
+  std::map<std::string, double> ns_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
