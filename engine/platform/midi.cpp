@@ -221,7 +221,6 @@ bool MidiOpen(const char* path) {
   player.position = 0;
   player.next = 0;
   Request(kReset);
-  StartSynth(player.rate);
   return true;
 }
 
@@ -320,6 +319,9 @@ void MidiRender(int32_t* accumulator, int frames, int channels, int rate, float 
   if (accumulator == nullptr || frames <= 0 || channels <= 0 || rate < 8000 || rate > 96000) return;
   std::lock_guard<std::mutex> guard(player.lock);
   bool advancing = player.piece && player.playing;
+  // The font is read when music is first to be heard, not when a piece is opened: a program
+  // that never renders sound never pays for it.
+  if (advancing) StartSynth(rate);
   fluid_synth_t* synth = ReadySynth(advancing && IsHeadless(), rate);
   if (synth == nullptr) return;
   ChangeRate(rate);

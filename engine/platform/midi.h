@@ -10,9 +10,9 @@ namespace vuPlatform {
 inline constexpr uintptr_t kMciNotifySuperseded = 0x0002;  // a new play replaced it
 inline constexpr uintptr_t kMciNotifyAborted = 0x0004;     // stopped, rewound or closed first
 
-// Opens a piece in place of any open one, stopped at its start, and starts the synthesiser. A
-// file that cannot be read or is not a MIDI file gives false and one line on standard error
-// (once for each file name).
+// Opens a piece in place of any open one, stopped at its start. A file that cannot be read or
+// is not a MIDI file gives false and one line on standard error (once for each file name).
+// The synthesiser is loaded by the first render that has a piece to play.
 bool MidiOpen(const char* path);
 void MidiClose();
 bool MidiIsOpen();
