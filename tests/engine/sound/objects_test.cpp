@@ -57,7 +57,9 @@ TEST_F(ObjectTest, MixGivesCopiesAndEcho) {
     EXPECT_STREQ(s.name, name.c_str());
     for (int j = 0; j < vuSound::kMaxCopies; ++j) {
       EXPECT_EQ(s.buffer[j] != 0, j < c.copies) << "mix " << c.mix << " copy " << j;
-      if (j < c.copies) EXPECT_EQ(s.frequency[j], 22050u);
+      if (j < c.copies) {
+        EXPECT_EQ(s.frequency[j], 22050u);
+      }
     }
     buffers += c.copies;
     EXPECT_EQ(Buffers(), buffers);
