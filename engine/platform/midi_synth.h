@@ -22,9 +22,9 @@ void StartSynth(int sampleRate);
 // it cannot be made (then one line on standard error has said why). With wait, blocks until
 // loading has ended.
 fluid_synth_t* ReadySynth(bool wait, int sampleRate);
-// Reverb and chorus, off by default: measured on a GM arrangement they add a quarter (reverb)
-// and a half (chorus) to the cost of the music, and a reverb tail would keep the synthesiser
-// rendering after the last note.
+// Reverb and chorus, off by default: measured on a GM arrangement, reverb adds about a fifth
+// and the two together about two thirds to the cost of the music, and a reverb tail would keep
+// the synthesiser rendering after the last note (bench/music_bench.cpp).
 void SetSynthEffects(bool reverb, bool chorus);
 // Waits for a running load, frees the synthesiser and forgets its failure, so the next
 // StartSynth searches again (tests switch soundfonts with it).
