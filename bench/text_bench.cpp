@@ -32,7 +32,8 @@ int Start() {
   vuDraw::SetVSync(0);
   frame = vuDraw::CreateObject(kWidth, kHeight, 2);
   vuDraw::Surface* s = vuDraw::ObjectSurface(frame);
-  for (size_t i = 0; i < s->pixels.size(); ++i) s->pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
+  for (size_t i = 0; i < s->pixels.size(); ++i)
+    s->pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
   vuDraw::DrawOpaque(0, 0, frame, 0, 0, kWidth, kHeight);
   return frame;
 }
@@ -97,7 +98,8 @@ void BM_TextBlock200(benchmark::State& state) {
 }
 BENCHMARK(BM_TextBlock200)->Unit(benchmark::kMicrosecond);
 
-// ---- ratios --------------------------------------------------------------------------------------
+// ---- ratios
+// --------------------------------------------------------------------------------------
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -121,10 +123,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   static double Scale(benchmark::TimeUnit unit) {
     switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1;
+      case benchmark::kSecond:
+        return 1e9;
+      case benchmark::kMillisecond:
+        return 1e6;
+      case benchmark::kMicrosecond:
+        return 1e3;
+      default:
+        return 1;
     }
   }
   void Print(const char* what, const char* name, double copy, const char* note) {

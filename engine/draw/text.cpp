@@ -74,8 +74,8 @@ void CreateFontOn(int target, int face, int height, int angle, int weight, int i
   OpenFontOn(target);
 }
 
-void CreateFontByNameOn(int target, const char* face, int height, int angle, int weight,
-                        int italic, int underline) {
+void CreateFontByNameOn(int target, const char* face, int height, int angle, int weight, int italic,
+                        int underline) {
   SetFaceName(face);
   FillRecord(height, angle, weight, italic, underline);
   CharSetFromList(face);

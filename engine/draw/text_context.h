@@ -52,7 +52,7 @@ void SetFace(int face);
 void OpenFontOn(int target);
 void CreateFontOn(int target, int face, int height, int angle, int weight, int italic,
                   int underline);
-void CreateFontByNameOn(int target, const char* face, int height, int angle, int weight,
-                        int italic, int underline);
+void CreateFontByNameOn(int target, const char* face, int height, int angle, int weight, int italic,
+                        int underline);
 
 }  // namespace vuDraw::text

@@ -26,7 +26,11 @@ struct Span {
 };
 
 Span MakeSpan(int dx, int dy, int sx0, int sy0, int sx1, int sy1) {
-  return {dx, dy, sx0, sy0, (static_cast<int64_t>(sx1) - sx0) / 2,
+  return {dx,
+          dy,
+          sx0,
+          sy0,
+          (static_cast<int64_t>(sx1) - sx0) / 2,
           (static_cast<int64_t>(sy1) - sy0) / 2};
 }
 
@@ -63,7 +67,8 @@ struct Form16 {
     for (int k = 0; k < 3; ++k) sum[k] += static_cast<int32_t>((v >> shift[k]) & 31) * times;
   }
   void Write(uint8_t* p, const int32_t* c) const {
-    const uint16_t v = static_cast<uint16_t>((c[0] << shift[0]) | (c[1] << shift[1]) | (c[2] << shift[2]));
+    const uint16_t v =
+        static_cast<uint16_t>((c[0] << shift[0]) | (c[1] << shift[1]) | (c[2] << shift[2]));
     std::memcpy(p, &v, 2);
   }
 };
@@ -184,8 +189,8 @@ PixelPlane PlaneOf(Surface* s, uint16_t* pixels) {
 }  // namespace
 
 void FilterLine(const PixelPlane& line, const PixelPlane& out, const PixelPlane& back,
-                const FilterForm& form, const Rect& clip, int dx, int dy, int sx0, int sy0,
-                int sx1, int sy1) {
+                const FilterForm& form, const Rect& clip, int dx, int dy, int sx0, int sy0, int sx1,
+                int sy1) {
   Span s = MakeSpan(dx, dy, sx0, sy0, sx1, sy1);
   if (!Clip(clip, &s)) return;
   if (form.bitsPerPixel == 16) {

@@ -51,7 +51,8 @@ size_t OneLine(const char* s, size_t at, int64_t width, Line* line) {
       *line = {line->start, at, w};
       return at + 1 + (c.code == '\r' && s[at + 1] == '\n' ? 1 : 0);
     }
-    const bool mayBreakBefore = at > line->start && (IsSpace(c) || IsDoubleByte(c) || previousDouble);
+    const bool mayBreakBefore =
+        at > line->start && (IsSpace(c) || IsDoubleByte(c) || previousDouble);
     if (mayBreakBefore && s[at - 1] != ' ') opening = {at, w, true};
     const int cx = text::MeasureChar(c.code).cx;
     if (!IsSpace(c) && at > line->start && w + cx > width && opening.set) {
@@ -101,8 +102,9 @@ void PutTextRect(int left, int top, int right, int bottom, const char* s, int al
 
 int MeasureTextRect(int left, int top, int right, int bottom, const char* s) {
   if (!CanDraw()) return 0;
-  const int64_t height = static_cast<int64_t>(WrapLines(s, static_cast<int64_t>(right) - left).size()) *
-                         text::FontCellHeight();
+  const int64_t height =
+      static_cast<int64_t>(WrapLines(s, static_cast<int64_t>(right) - left).size()) *
+      text::FontCellHeight();
   return height > INT32_MAX ? INT32_MAX : static_cast<int>(height);
 }
 

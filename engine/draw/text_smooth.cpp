@@ -28,10 +28,10 @@ struct Layout {
   int x = 0;
   int right = 0;
   int bottom = 0;
-  int64_t base = 0;  // line height a segment starts with: spacing + font height
+  int64_t base = 0;   // line height a segment starts with: spacing + font height
   int64_t lineX = 0;  // screen x of the current segment
   int64_t lineY = 0;
-  int64_t segX = 0;   // pen in the line buffer
+  int64_t segX = 0;  // pen in the line buffer
   int64_t segHeight = 0;
 };
 
@@ -123,8 +123,10 @@ void LayOut(Layout& l, const char* s, const Style& st) {
     --state.boxCount;
     const bool hangs = pastRight && text::Hangs(c.code);
     const bool again = !hangs && !lineFeed;
-    if (again) l.segX -= e.cx;
-    else at += c.bytes;
+    if (again)
+      l.segX -= e.cx;
+    else
+      at += c.bytes;
     text::ReleaseContext();
     FilterSegment(l);
     ClearObject(kFontBufferSprite);

@@ -19,9 +19,9 @@
 namespace vuPlatform {
 namespace {
 
-constexpr int kMaxFonts = 32;           // fonts kept open; the least recently used goes first
-constexpr int kDefaultHeight = 16;      // a height of 0 asks for the default size
-constexpr int kMaxHeight = 1024;        // larger requests are drawn at this size
+constexpr int kMaxFonts = 32;       // fonts kept open; the least recently used goes first
+constexpr int kDefaultHeight = 16;  // a height of 0 asks for the default size
+constexpr int kMaxHeight = 1024;    // larger requests are drawn at this size
 constexpr int64_t kMaxGlyphPixels = 1 << 22;
 constexpr FT_Fixed kItalicShear = 0x0366A;  // about 12 degrees, as FreeType's own oblique
 
@@ -67,8 +67,8 @@ Fonts fonts;
 
 bool SameRequest(const FontRequest& a, const FontRequest& b) {
   return a.height == b.height && a.weight == b.weight && a.italic == b.italic &&
-         a.underline == b.underline && a.escapement == b.escapement &&
-         a.japanese == b.japanese && a.face == b.face;
+         a.underline == b.underline && a.escapement == b.escapement && a.japanese == b.japanese &&
+         a.face == b.face;
 }
 
 Font* Find(int handle) {
@@ -95,8 +95,9 @@ FT_Face FaceFor(const fontfaces::ResolvedFace& resolved) {
 }
 
 void EvictOldest() {
-  auto oldest = std::min_element(fonts.open.begin(), fonts.open.end(),
-                                 [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+  auto oldest =
+      std::min_element(fonts.open.begin(), fonts.open.end(),
+                       [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
   FT_Done_Size((*oldest)->size);
   fonts.open.erase(oldest);
   fonts.last = nullptr;
@@ -142,10 +143,9 @@ void SetAngle(Font* font) {
   if (std::fabs(s) < 1e-9) s = 0;
   font->metrics.cosine = c;
   font->metrics.sine = s;
-  font->rotation = {static_cast<FT_Fixed>(std::lround(c * 65536)),
-                    static_cast<FT_Fixed>(std::lround(-s * 65536)),
-                    static_cast<FT_Fixed>(std::lround(s * 65536)),
-                    static_cast<FT_Fixed>(std::lround(c * 65536))};
+  font->rotation = {
+      static_cast<FT_Fixed>(std::lround(c * 65536)), static_cast<FT_Fixed>(std::lround(-s * 65536)),
+      static_cast<FT_Fixed>(std::lround(s * 65536)), static_cast<FT_Fixed>(std::lround(c * 65536))};
   double ascent64 = font->metrics.ascent * 64.0;
   font->cellOrigin = {static_cast<FT_Pos>(std::lround(-s * ascent64)),
                       static_cast<FT_Pos>(std::lround(c * ascent64))};

@@ -9,13 +9,13 @@
 namespace vuPlatform {
 
 struct FontRequest {
-  std::string face;        // UTF-8 family name; empty lets fontconfig choose
-  int height = 0;          // > 0 cell height (ascent + descent), < 0 character height, 0 default
-  int weight = 0;          // 0 default, else 1..1000; 600 and above draws bold
+  std::string face;  // UTF-8 family name; empty lets fontconfig choose
+  int height = 0;    // > 0 cell height (ascent + descent), < 0 character height, 0 default
+  int weight = 0;    // 0 default, else 1..1000; 600 and above draws bold
   bool italic = false;
   bool underline = false;
-  int escapement = 0;      // angle of the baseline in tenths of a degree, counter-clockwise
-  bool japanese = true;    // ask for Japanese forms (kanji shapes, a face that has kana)
+  int escapement = 0;    // angle of the baseline in tenths of a degree, counter-clockwise
+  bool japanese = true;  // ask for Japanese forms (kanji shapes, a face that has kana)
 };
 
 struct FontMetrics {

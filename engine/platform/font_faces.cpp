@@ -162,3 +162,11 @@ const std::vector<FaceEntry>& ListFontFaces() {
 }
 
 }  // namespace vuPlatform
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few bytes while it parses its configuration files, once per process. Its
+// frames have no frame pointers, so the recorded stack ends inside the library: the leak
+// checker is told to pass over blocks fontconfig allocated, and reports every other leak.
+// (A program has one such list: another one belongs here, not beside it.)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

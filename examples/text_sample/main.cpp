@@ -27,8 +27,8 @@ void Background() {
     const uint32_t c = static_cast<uint32_t>(40 + y * 60 / 480);
     vuDraw::FillRect(0, y, 640, y + 1, Pixel(c << 16 | (c / 2) << 8 | 24));
   }
-  vuDraw::FillRect(330, 330, 630, 470, Pixel(0x5A8CC8));  // lighter ground for the smooth block
-  vuDraw::FillRect(330, 390, 630, 470, Pixel(0x284878));
+  vuDraw::FillRect(330, 330, 630, 470, Pixel(0xC88C5A));  // lighter ground for the smooth block
+  vuDraw::FillRect(330, 390, 630, 470, Pixel(0x784828));
 }
 
 void FaceLines(int face, int x, int y) {
@@ -69,7 +69,8 @@ void Wrapped() {
   vuDraw::FrameRect(329, 19, 601, 121);
   vuDraw::CreateFont(1, 12, 0, 0, 0, 0);
   vuDraw::SetTextColors(0xFFFFFF, 0, 1);
-  const char* text = "Word-wrapped text is centred in its rectangle. 日本語の文章は文字の間でも折り返します。";
+  const char* text =
+      "Word-wrapped text is centred in its rectangle. 日本語の文章は文字の間でも折り返します。";
   vuDraw::PutTextRect(330, 20, 600, 120, text, 1);
   char height[48];
   std::snprintf(height, sizeof height, "height %d",

@@ -56,9 +56,9 @@ class TextBlockTest : public vutest::EngineTest {
 
 TEST_F(TextBlockTest, CellsFollowThePenAndLineFeedsStartNewLines) {
   vuDraw::PutTextBlock(10, 20, 200, 400, "AB\nC\n\nあ", 0);
-  ExpectBoxes({{10, 20, 26, 84}, {10, 20, 18, 36}, {18, 20, 26, 36}, {10, 36, 18, 52},
-               {10, 68, 26, 84}});
-  EXPECT_TRUE(Inked({10, 20, 26, 36}));  // copied onto the back buffer at once
+  ExpectBoxes(
+      {{10, 20, 26, 84}, {10, 20, 18, 36}, {18, 20, 26, 36}, {10, 36, 18, 52}, {10, 68, 26, 84}});
+  EXPECT_TRUE(Inked({10, 20, 26, 36}));   // copied onto the back buffer at once
   EXPECT_FALSE(Inked({10, 52, 40, 68}));  // the empty line
 }
 
@@ -74,7 +74,8 @@ TEST_F(TextBlockTest, StyleBitsSetSpacingShadowAndThickening) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style " << std::hex << c.style);
     vuDraw::PutTextBlock(0, 0, 1000, 1000, "A\nA", c.style);
-    ExpectBoxes({{0, 0, c.cx, c.lineHeight + c.cy}, {0, 0, c.cx, c.cy},
+    ExpectBoxes({{0, 0, c.cx, c.lineHeight + c.cy},
+                 {0, 0, c.cx, c.cy},
                  {0, c.lineHeight, c.cx, c.lineHeight + c.cy}});
   }
 }
@@ -101,9 +102,9 @@ TEST_F(TextBlockTest, PunctuationHangsPastTheRightLimitOtherCharactersMoveOn) {
   struct Case {
     const char* text;
     bool hangs;
-  } cases[] = {{"AA。", true}, {"AA、", true}, {"AA」", true}, {"AA.", true}, {"AA,", true},
-               {"AA ", true},  {"AA　", true}, {"AA（", true}, {"AAB", false}, {"AAあ", false},
-               {"AA「", false}, {"AA!", false}};
+  } cases[] = {{"AA。", true}, {"AA、", true},  {"AA」", true},  {"AA.", true},
+               {"AA,", true},  {"AA ", true},   {"AA　", true},  {"AA（", true},
+               {"AAB", false}, {"AAあ", false}, {"AA「", false}, {"AA!", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     vuDraw::ClearScreen();

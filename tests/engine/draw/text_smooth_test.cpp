@@ -34,7 +34,9 @@ FilterForm Form(int bits) {
 
 struct Plane {
   Plane(int bits, int w, int h, uint8_t fill = 0)
-      : bytes_per_pixel(bits / 8), width(w), height(h),
+      : bytes_per_pixel(bits / 8),
+        width(w),
+        height(h),
         bytes(static_cast<size_t>(w) * h * (bits / 8), fill) {}
   PixelPlane View() { return {bytes.data(), width, height, width * bytes_per_pixel}; }
   uint32_t Encode(const Comps& c) const {
@@ -133,7 +135,7 @@ TEST(TextFilterTest, OnlySamplesInsideTheFilteredRectangleCount) {
   } cases[] = {
       {1, 0, 2, {-100, -100, 100, 100}, false},  // the rectangle starts at column 2
       {3, 0, 2, {-100, -100, 100, 100}, true},
-      {1, -1, 0, {0, -100, 100, 100}, false},    // clipped on the left: the start moves to 2
+      {1, -1, 0, {0, -100, 100, 100}, false},  // clipped on the left: the start moves to 2
       {3, -1, 0, {0, -100, 100, 100}, true},
   };
   for (const Case& c : cases) {

@@ -108,9 +108,9 @@ TEST_F(TextTest, WrappedLinesBreakAtSpacesBetweenDoubleByteCharactersAndAtLineFe
       {"", 100, 0},
       {"AAAA BBBB", 80, 1},
       {"AAAA BBBB", 40, 2},
-      {"AAAA    BBBB", 40, 2},        // the spaces go with the break
-      {"AAAAAAAAAAAA", 40, 1},        // a long word stays whole
-      {"あいうえお", 32, 3},          // between any two double-byte characters
+      {"AAAA    BBBB", 40, 2},  // the spaces go with the break
+      {"AAAAAAAAAAAA", 40, 1},  // a long word stays whole
+      {"あいうえお", 32, 3},    // between any two double-byte characters
       {"ABあい", 32, 2},
       {"A\nB", 100, 2},
       {"A\r\nB", 100, 2},
