@@ -38,21 +38,36 @@ Rect Intersect(const Rect& a, const Rect& b) {
           std::min(a.bottom, b.bottom)};
 }
 
-// Glyph bits over the surface; positions are 64-bit so far-off coordinates cannot overflow.
+// The glyph's ink runs over the surface; positions are 64-bit so that far-off coordinates
+// cannot overflow. A glyph wholly inside the box (the usual case) skips the per-run clipping.
 void DrawGlyph(Surface* s, const Rect& box, int64_t x, int64_t y, const vuPlatform::Glyph& g,
                uint16_t pixel) {
-  if (g.bits == nullptr) return;
+  if (g.runCount == 0) return;
   const int64_t x0 = x + g.left, y0 = y + g.top;
-  const int64_t c0 = std::max<int64_t>(0, box.left - x0);
-  const int64_t c1 = std::min<int64_t>(g.width, box.right - x0);
-  const int64_t r0 = std::max<int64_t>(0, box.top - y0);
-  const int64_t r1 = std::min<int64_t>(g.height, box.bottom - y0);
-  if (c0 >= c1) return;
-  for (int64_t r = r0; r < r1; ++r) {
-    const uint8_t* src = g.bits + r * g.width + c0;
-    uint16_t* dst = s->Row(static_cast<int>(y0 + r)) + (x0 + c0);
-    for (int64_t k = 0, n = c1 - c0; k < n; ++k)
-      if (src[k]) dst[k] = pixel;
+  if (x0 >= box.right || y0 >= box.bottom || x0 + g.width <= box.left ||
+      y0 + g.height <= box.top)
+    return;
+  const vuPlatform::GlyphRun* run = g.runs;
+  const vuPlatform::GlyphRun* const end = g.runs + g.runCount;
+  if (x0 >= box.left && y0 >= box.top && x0 + g.width <= box.right &&
+      y0 + g.height <= box.bottom) {
+    uint16_t* const origin = s->Row(static_cast<int>(y0)) + x0;
+    const ptrdiff_t pitch = s->pitch;
+    for (; run != end; ++run) {
+      // Locals, as a pixel store could otherwise change the run as far as the compiler knows.
+      const int length = run->length;
+      uint16_t* dst = origin + run->y * pitch + run->x;
+      for (int k = 0; k < length; ++k) dst[k] = pixel;
+    }
+    return;
+  }
+  for (; run != end; ++run) {
+    const int64_t row = y0 + run->y;
+    if (row < box.top || row >= box.bottom) continue;
+    const int64_t l = std::max<int64_t>(x0 + run->x, box.left);
+    const int64_t r = std::min<int64_t>(x0 + run->x + run->length, box.right);
+    uint16_t* dst = s->Row(static_cast<int>(row));
+    for (int64_t c = l; c < r; ++c) dst[c] = pixel;
   }
 }
 
@@ -122,7 +137,9 @@ void MakeFontFromDesc() {
   const LogFont& d = state.fontDesc;
   char face[sizeof d.lfFaceName + 1] = {};
   std::memcpy(face, d.lfFaceName, sizeof d.lfFaceName);
-  vuPlatform::FontRequest request;
+  // Kept between calls: assigning the same face name again reuses its storage, so making the
+  // HUD's font every frame allocates nothing.
+  static vuPlatform::FontRequest request;
   request.face = FaceUtf8(face);
   request.height = d.lfHeight;
   request.weight = d.lfWeight;

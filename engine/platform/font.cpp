@@ -28,6 +28,7 @@ constexpr FT_Fixed kItalicShear = 0x0366A;  // about 12 degrees, as FreeType's o
 struct GlyphData {
   Glyph glyph;
   std::vector<uint8_t> bits;
+  std::vector<GlyphRun> runs;
 };
 
 struct OpenFace {
@@ -233,7 +234,9 @@ void Rasterise(const Font& font, FT_Outline* outlines[], int count, GlyphData* g
   FT_Pos xMin = box.xMin & ~63, yMin = box.yMin & ~63;
   FT_Pos xMax = (box.xMax + 63) & ~63, yMax = (box.yMax + 63) & ~63;
   int w = static_cast<int>((xMax - xMin) >> 6), h = static_cast<int>((yMax - yMin) >> 6);
-  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxGlyphPixels) return;
+  if (w <= 0 || h <= 0 || w >= INT16_MAX || h >= INT16_MAX ||
+      static_cast<int64_t>(w) * h > kMaxGlyphPixels)
+    return;
 
   std::vector<unsigned char> mono(static_cast<size_t>((w + 7) / 8) * h, 0);
   FT_Bitmap bitmap;
@@ -267,6 +270,24 @@ void Rasterise(const Font& font, FT_Outline* outlines[], int count, GlyphData* g
   g->glyph.height = H;
 }
 
+void FindRuns(GlyphData* g) {
+  const int w = g->glyph.width;
+  for (int y = 0; y < g->glyph.height; ++y) {
+    const uint8_t* row = g->bits.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w;) {
+      if (!row[x]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < w && row[end]) ++end;
+      g->runs.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x),
+                         static_cast<int16_t>(end - x)});
+      x = end;
+    }
+  }
+}
+
 std::unique_ptr<GlyphData> Render(Font& font, uint32_t codePoint) {
   auto g = std::make_unique<GlyphData>();
   if (codePoint < 0x20) return g;  // control characters have no cell
@@ -291,7 +312,10 @@ std::unique_ptr<GlyphData> Render(Font& font, uint32_t codePoint) {
   Rasterise(font, outlines, underlined ? 2 : 1, g.get());
   if (underlined) FT_Outline_Done(fonts.library, &underline);
   g->glyph.advance = advance + (font.syntheticBold ? 1 : 0);
+  FindRuns(g.get());
   g->glyph.bits = g->bits.empty() ? nullptr : g->bits.data();
+  g->glyph.runs = g->runs.empty() ? nullptr : g->runs.data();
+  g->glyph.runCount = static_cast<int>(g->runs.size());
   return g;
 }
 

@@ -27,8 +27,16 @@ struct FontMetrics {
   double sine = 0.0;
 };
 
+// A horizontal run of ink in a glyph's bitmap: row y, columns x .. x + length - 1.
+struct GlyphRun {
+  int16_t y = 0;
+  int16_t x = 0;
+  int16_t length = 0;
+};
+
 // One character: its advance and a coverage bitmap, one byte per pixel (1 = ink, 0 = none),
-// placed relative to the top-left corner of the character's cell (after any rotation).
+// placed relative to the top-left corner of the character's cell (after any rotation). The
+// same ink is also given as runs, rows top to bottom, for drawing a few fills per row.
 struct Glyph {
   int advance = 0;  // width of the character's cell along the baseline
   int left = 0;
@@ -36,6 +44,8 @@ struct Glyph {
   int width = 0;
   int height = 0;
   const uint8_t* bits = nullptr;  // width * height bytes, rows top to bottom
+  const GlyphRun* runs = nullptr;
+  int runCount = 0;
 };
 
 // A handle (> 0) to a font of that request, or 0 when no usable face exists (one line on
