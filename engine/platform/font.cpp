@@ -281,8 +281,8 @@ void FindRuns(GlyphData* g) {
       }
       int end = x;
       while (end < w && row[end]) ++end;
-      g->runs.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x),
-                         static_cast<int16_t>(end - x)});
+      g->runs.push_back(
+          {static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(end - x)});
       x = end;
     }
   }
