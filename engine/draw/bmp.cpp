@@ -2,6 +2,7 @@
 // computed in 64 bits and checked against the surface limits before anything is allocated.
 #include "draw/bmp.h"
 
+#include <bit>
 #include <cstdio>
 #include <memory>
 
@@ -37,6 +38,13 @@ struct Field {
     return (v * 255 + max / 2) / max;
   }
 };
+
+// A colour mask is one run of bits: a mask with holes would spill its field into the others.
+bool OneRun(uint32_t mask) {
+  if (mask == 0) return true;
+  const uint32_t run = mask >> std::countr_zero(mask);
+  return (run & (run + 1)) == 0;
+}
 
 Field MakeField(uint32_t mask) {
   Field f;
@@ -125,7 +133,10 @@ bool ParseHeader(const View& v, Header* h) {
   if (!ValidDepth(*h)) return false;
   if (h->compression == kRgb && h->bpp == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x1F;
   if (h->compression == kRgb && h->bpp == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
-  for (int i = 0; i < 3; ++i) h->fields[i] = MakeField(masks[i]);
+  for (int i = 0; i < 3; ++i) {
+    if (!OneRun(masks[i])) return false;
+    h->fields[i] = MakeField(masks[i]);
+  }
   if (!ReadPalette(v, paletteAt, used, entryBytes, h)) return false;
   if (offBits >= v.size) return false;
   h->dataOffset = offBits;
