@@ -1,5 +1,6 @@
 // The draw-object table: loading from a file beside the executable or the embedded resource,
 // colour keys and their conversion, entry rules, and the recovery after a surface loss.
+#include <cstring>
 #include <string>
 
 #include "draw/gdi.h"
@@ -250,6 +251,46 @@ TEST_F(EntriesTest, RestoreAfterALossReloadsImagesAndEmptiesBlankObjects) {
   EXPECT_EQ(state.keyFromTopLeft, 0);
   EXPECT_EQ(state.drawObjects[last].surface->colorKey, drawtest::ObjectPixel(last, 0, 0));
   EXPECT_EQ(state.drawObjects[image].surface->colorKey, 0);
+}
+
+// Images from an image pack go back through the pack reader, with the entry's own name,
+// handle and memory kind.
+TEST_F(EntriesTest, PackImagesAreReloadedThroughThePackReader) {
+  struct Call {
+    std::string name;
+    int handle = 0, kind = 0, calls = 0;
+  };
+  static Call call;
+  call = Call{};
+  vuDraw::SetPackReloader([](const char* name, int handle, int kind) {
+    call.name = name;
+    call.handle = handle;
+    call.kind = kind;
+    call.calls++;
+    return handle;
+  });
+  const int h = vuDraw::CreateObject(2, 2, 2);
+  std::strcpy(state.drawObjects[h].name, "SHIP.BMP");
+  state.drawObjects[h].fromPack = 1;
+  state.drawObjects[h].colorKey = 0x00FF00FF;
+  vuDraw::ObjectSurface(h)->lost = true;
+  vuDraw::RestoreSurfaces();
+  vuDraw::SetPackReloader(nullptr);
+  EXPECT_EQ(call.calls, 1);
+  EXPECT_EQ(call.name, "SHIP.BMP");
+  EXPECT_EQ(call.handle, h);
+  EXPECT_EQ(call.kind, 2);
+  EXPECT_EQ(state.defaultColorKey, 0x00FF00FF);
+}
+
+TEST_F(EntriesTest, TheTransitionImageLoadsWithBlackAsItsKey) {
+  ExeFile file("tr.bmp", Picture());
+  vuDraw::UseTopLeftColorKey();
+  const int h = vuDraw::LoadTransitionImage(file.name());
+  EXPECT_EQ(h, 4);
+  EXPECT_EQ(state.transitionImage, h);
+  EXPECT_EQ(state.keyFromTopLeft, 0);
+  EXPECT_EQ(state.drawObjects[h].surface->colorKey, 0);
 }
 
 }  // namespace
