@@ -7,7 +7,7 @@
 
 namespace {
 
-using drawtest::BmpSpec;
+using drawtest::BmpLayout;
 using drawtest::MakeBmp;
 using drawtest::Put;
 
@@ -22,43 +22,43 @@ std::string Bytes(std::initializer_list<int> values) {
 }
 
 std::string Palettised(int bpp, bool topDown) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = topDown ? -2 : 2;
-  spec.bpp = bpp;
-  spec.palette = {0, kRed, kGreen, kBlue, kWhite};
+  BmpLayout layout;
+  layout.width = 3;
+  layout.height = topDown ? -2 : 2;
+  layout.bpp = bpp;
+  layout.palette = {0, kRed, kGreen, kBlue, kWhite};
   // Indices: top 1 2 3, bottom 4 0 1 (1-bit depth has only two colours: see its own case).
   std::string top, bottom;
   if (bpp == 8) top = Bytes({1, 2, 3, 0}), bottom = Bytes({4, 0, 1, 0});
   if (bpp == 4) top = Bytes({0x12, 0x30, 0, 0}), bottom = Bytes({0x40, 0x10, 0, 0});
-  spec.pixels = topDown ? top + bottom : bottom + top;
-  return MakeBmp(spec);
+  layout.pixels = topDown ? top + bottom : bottom + top;
+  return MakeBmp(layout);
 }
 
 std::string Packed16(bool fields) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.bpp = 16;
+  BmpLayout layout;
+  layout.width = 3;
+  layout.height = 2;
+  layout.bpp = 16;
   auto px = [&](uint32_t rgb) {
     uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
     uint32_t v = fields ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3 : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
     return Bytes({static_cast<int>(v & 0xFF), static_cast<int>(v >> 8)});
   };
   if (fields) {
-    spec.compression = 3;
-    spec.masks = {0xF800, 0x07E0, 0x001F};
+    layout.compression = 3;
+    layout.masks = {0xF800, 0x07E0, 0x001F};
   }
-  spec.pixels = px(kWhite) + px(0) + px(kRed) + Bytes({0, 0}) + px(kRed) + px(kGreen) + px(kBlue) +
+  layout.pixels = px(kWhite) + px(0) + px(kRed) + Bytes({0, 0}) + px(kRed) + px(kGreen) + px(kBlue) +
                 Bytes({0, 0});
-  return MakeBmp(spec);
+  return MakeBmp(layout);
 }
 
 std::string Packed32(bool fields) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.bpp = 32;
+  BmpLayout layout;
+  layout.width = 3;
+  layout.height = 2;
+  layout.bpp = 32;
   // With bit fields the channels sit in an unusual order: blue high, red low.
   auto px = [&](uint32_t rgb) {
     std::string s(4, '\0');
@@ -67,25 +67,25 @@ std::string Packed32(bool fields) {
     return s;
   };
   if (fields) {
-    spec.compression = 3;
-    spec.masks = {0x0000FF00, 0x00FF0000, 0xFF000000};
+    layout.compression = 3;
+    layout.masks = {0x0000FF00, 0x00FF0000, 0xFF000000};
   }
-  spec.pixels = px(kWhite) + px(0) + px(kRed) + px(kRed) + px(kGreen) + px(kBlue);
-  return MakeBmp(spec);
+  layout.pixels = px(kWhite) + px(0) + px(kRed) + px(kRed) + px(kGreen) + px(kBlue);
+  return MakeBmp(layout);
 }
 
 std::string Rle(int bpp) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.bpp = bpp;
-  spec.compression = bpp == 8 ? 1 : 2;
-  spec.palette = {0, kRed, kGreen, kBlue, kWhite};
+  BmpLayout layout;
+  layout.width = 3;
+  layout.height = 2;
+  layout.bpp = bpp;
+  layout.compression = bpp == 8 ? 1 : 2;
+  layout.palette = {0, kRed, kGreen, kBlue, kWhite};
   if (bpp == 8)  // bottom: run of one 4, delta right 1, one 1; top: absolute 1 2 3
-    spec.pixels = Bytes({1, 4, 0, 2, 1, 0, 1, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1});
+    layout.pixels = Bytes({1, 4, 0, 2, 1, 0, 1, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1});
   else  // bottom: one 4, delta right 1, one 1; top: absolute 1 2 3 (two bytes, padded)
-    spec.pixels = Bytes({1, 0x40, 0, 2, 1, 0, 1, 0x10, 0, 0, 0, 3, 0x12, 0x30, 0, 0, 0, 1});
-  return MakeBmp(spec);
+    layout.pixels = Bytes({1, 0x40, 0, 2, 1, 0, 1, 0x10, 0, 0, 0, 3, 0x12, 0x30, 0, 0, 0, 1});
+  return MakeBmp(layout);
 }
 
 std::string CoreHeader24() {
@@ -137,18 +137,18 @@ TEST(BmpTest, EveryDepthAndLayoutGivesThePicture) {
 }
 
 TEST(BmpTest, OneBitPixelsReadFromTheHighBitAndPastPaletteIndicesAreBlack) {
-  BmpSpec spec;
-  spec.width = 10;
-  spec.height = 1;
-  spec.bpp = 1;
-  spec.palette = {kBlue, kWhite};
-  spec.pixels = Bytes({0xA5, 0x80, 0, 0});  // 1010 0101 1(0)
+  BmpLayout layout;
+  layout.width = 10;
+  layout.height = 1;
+  layout.bpp = 1;
+  layout.palette = {kBlue, kWhite};
+  layout.pixels = Bytes({0xA5, 0x80, 0, 0});  // 1010 0101 1(0)
   vuDraw::Bitmap image;
-  ASSERT_TRUE(Decode(MakeBmp(spec), &image));
+  ASSERT_TRUE(Decode(MakeBmp(layout), &image));
   std::vector<uint32_t> expected = {kWhite, kBlue, kWhite, kBlue, kBlue, kWhite, kBlue, kWhite, kWhite, kBlue};
   EXPECT_EQ(image.pixels, expected);
 
-  BmpSpec eight;
+  BmpLayout eight;
   eight.width = 2;
   eight.bpp = 8;
   eight.palette = {kRed};
@@ -170,17 +170,17 @@ TEST(BmpTest, MalformedFilesAreRefused) {
     Put(s, 22, h, 4);
     return s;
   };
-  BmpSpec rle = {};
+  BmpLayout rle = {};
   rle.width = 4;
   rle.height = 1;
   rle.bpp = 8;
   rle.compression = 1;
   rle.palette = {kRed};
   rle.pixels = Bytes({2, 0, 0});  // a run, then a command cut in half
-  BmpSpec rleTopDown = rle;
+  BmpLayout rleTopDown = rle;
   rleTopDown.height = -1;
   rleTopDown.pixels = Bytes({4, 0, 0, 1});
-  BmpSpec fields24 = {};
+  BmpLayout fields24 = {};
   fields24.width = 1;
   fields24.compression = 3;
   fields24.masks = {0xFF0000, 0xFF00, 0xFF};
@@ -229,16 +229,16 @@ TEST(BmpTest, EveryTruncationIsRefused) {
 }
 
 TEST(BmpTest, RleSkipsLeaveBlackAndRunsPastTheRowEndAreCut) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.bpp = 8;
-  spec.compression = 1;
-  spec.palette = {kWhite, kRed};
+  BmpLayout layout;
+  layout.width = 3;
+  layout.height = 2;
+  layout.bpp = 8;
+  layout.compression = 1;
+  layout.palette = {kWhite, kRed};
   // bottom row: a run of 5 red (two fall outside); end of line; delta 2 right; one red.
-  spec.pixels = Bytes({5, 1, 0, 0, 0, 2, 2, 0, 1, 1, 0, 1});
+  layout.pixels = Bytes({5, 1, 0, 0, 0, 2, 2, 0, 1, 1, 0, 1});
   vuDraw::Bitmap image;
-  ASSERT_TRUE(Decode(MakeBmp(spec), &image));
+  ASSERT_TRUE(Decode(MakeBmp(layout), &image));
   EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0, 0, kRed, kRed, kRed, kRed}));
 }
 

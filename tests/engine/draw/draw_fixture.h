@@ -57,7 +57,7 @@ inline void Put(std::string& s, size_t at, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
 }
 
-struct BmpSpec {
+struct BmpLayout {
   int width = 1;
   int height = 1;  // negative: rows stored top-down
   int bpp = 24;
@@ -67,40 +67,40 @@ struct BmpSpec {
   std::string pixels;             // the pixel data exactly as stored
 };
 
-inline std::string MakeBmp(const BmpSpec& spec) {
-  const size_t extras = spec.masks.size() * 4 + spec.palette.size() * 4;
+inline std::string MakeBmp(const BmpLayout& layout) {
+  const size_t extras = layout.masks.size() * 4 + layout.palette.size() * 4;
   const size_t offset = 54 + extras;
   std::string s(offset, '\0');
   s[0] = 'B';
   s[1] = 'M';
-  Put(s, 2, static_cast<uint32_t>(offset + spec.pixels.size()), 4);
+  Put(s, 2, static_cast<uint32_t>(offset + layout.pixels.size()), 4);
   Put(s, 10, static_cast<uint32_t>(offset), 4);
   Put(s, 14, 40, 4);
-  Put(s, 18, static_cast<uint32_t>(spec.width), 4);
-  Put(s, 22, static_cast<uint32_t>(spec.height), 4);
+  Put(s, 18, static_cast<uint32_t>(layout.width), 4);
+  Put(s, 22, static_cast<uint32_t>(layout.height), 4);
   Put(s, 26, 1, 2);
-  Put(s, 28, static_cast<uint32_t>(spec.bpp), 2);
-  Put(s, 30, spec.compression, 4);
-  Put(s, 34, static_cast<uint32_t>(spec.pixels.size()), 4);
-  Put(s, 46, static_cast<uint32_t>(spec.palette.size()), 4);
+  Put(s, 28, static_cast<uint32_t>(layout.bpp), 2);
+  Put(s, 30, layout.compression, 4);
+  Put(s, 34, static_cast<uint32_t>(layout.pixels.size()), 4);
+  Put(s, 46, static_cast<uint32_t>(layout.palette.size()), 4);
   size_t at = 54;
-  for (uint32_t m : spec.masks) Put(s, (at += 4) - 4, m, 4);
-  for (uint32_t c : spec.palette) Put(s, (at += 4) - 4, c, 4);
-  return s + spec.pixels;
+  for (uint32_t m : layout.masks) Put(s, (at += 4) - 4, m, 4);
+  for (uint32_t c : layout.palette) Put(s, (at += 4) - 4, c, 4);
+  return s + layout.pixels;
 }
 
 // A 24-bit bottom-up image from rows given top first (0x00RRGGBB each).
 inline std::string Bmp24(int width, int height, const std::vector<uint32_t>& rgb) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = height;
   const int rowSize = (width * 3 + 3) & ~3;
   for (int y = height - 1; y >= 0; --y) {
     std::string row(rowSize, '\0');
     for (int x = 0; x < width; ++x) Put(row, x * 3, rgb[y * width + x], 3);
-    spec.pixels += row;
+    layout.pixels += row;
   }
-  return MakeBmp(spec);
+  return MakeBmp(layout);
 }
 
 // A file beside the test program (where the loaders look first), removed when done. Names
