@@ -56,8 +56,9 @@ void AskFirstCopyToRaise(const std::string& socketPath) {
   if (!FillAddress(socketPath, &address)) return;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
+  // The first copy may close its end before the request is written: no SIGPIPE for that.
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    ssize_t ignored = write(fd, "raise\n", 6);
+    ssize_t ignored = send(fd, "raise\n", 6, MSG_NOSIGNAL);
     (void)ignored;
   }
   close(fd);
