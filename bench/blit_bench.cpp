@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -184,7 +185,7 @@ void BM_PresentNoWait(benchmark::State& state) {
   }
   vuPlatform::Select(vuPlatform::Backend::Headless);
 }
-BENCHMARK(BM_PresentNoWait)->Unit(benchmark::kMicrosecond);
+// Registered in main only where a display is named: a skipped benchmark cannot be repeated.
 
 // ---- ratios --------------------------------------------------------------------------------------
 
@@ -200,39 +201,50 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
       double& best = ns_[name];
       if (best <= 0 || ns < best) best = ns;
+      // Presenting hands work to the display server and the renderer's threads: wall time.
+      const double wall = r.GetAdjustedRealTime() * Scale(r.time_unit);
+      double& bestWall = wallNs_[name];
+      if (bestWall <= 0 || wall < bestWall) bestWall = wall;
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    std::printf("\n");
     const double memcpyNs = ns_["BM_MemcpyFrame"];
-    if (memcpyNs <= 0) return;
-    // Speed as pixels per second, relative to memcpy moving the 640 x 480 frame.
-    auto speed = [&](const std::string& name, double pixels) {
-      const double ns = ns_[name];
-      return ns > 0 ? (pixels / ns) / (kFramePixels / memcpyNs) : 0.0;
-    };
-    std::printf("\nkeyed frame (65 sprites + full-screen copy), speed relative to memcpy:\n");
+    if (memcpyNs > 0) PrintCopies(memcpyNs);
+    if (ns_["BM_BuildTables"] > 0)
+      std::printf("lookup tables built in %.2f ms\n", ns_["BM_BuildTables"] / 1e6);
+    const double present = wallNs_["BM_PresentNoWait"];
+    if (present > 0)
+      std::printf("present without the wait (wall time): %.1f us = %.1f %% of a 60 Hz frame\n",
+                  present / 1e3, present / (1e9 / 60) * 100);
+  }
+
+ private:
+  // Speed as pixels per second, relative to memcpy moving the 640 x 480 frame.
+  double Speed(const std::string& name, double pixels, double memcpyNs) {
+    const double ns = ns_[name];
+    return ns > 0 ? (pixels / ns) / (kFramePixels / memcpyNs) : 0.0;
+  }
+
+  void PrintCopies(double memcpyNs) {
+    std::printf("keyed frame (65 sprites + full-screen copy), speed relative to memcpy:\n");
     std::printf("%-10s %8s %8s %8s %14s %14s\n", "pattern", "engine", "SDL key", "SDL RLE",
                 "engine/SDL key", "engine/SDL RLE");
     for (int p = 0; p < 2; ++p) {
       const std::string arg = "/" + std::to_string(p);
-      const double e = speed("BM_EngineKeyed" + arg, kScenePixels);
-      const double k = speed("BM_SdlColorKey" + arg, kScenePixels);
-      const double r = speed("BM_SdlColorKeyRle" + arg, kScenePixels);
+      const double e = Speed("BM_EngineKeyed" + arg, kScenePixels, memcpyNs);
+      const double k = Speed("BM_SdlColorKey" + arg, kScenePixels, memcpyNs);
+      const double r = Speed("BM_SdlColorKeyRle" + arg, kScenePixels, memcpyNs);
       std::printf("%-10s %8.3f %8.3f %8.3f %14.2f %14.2f\n", kPatternNames[p], e, k, r,
                   k > 0 ? e / k : 0.0, r > 0 ? e / r : 0.0);
     }
     std::printf("opaque full-screen copy: engine %.3f, SDL %.3f of memcpy\n",
-                speed("BM_EngineOpaque", kFramePixels), speed("BM_SdlOpaque", kFramePixels));
-    std::printf("lookup tables built in %.2f ms\n", ns_["BM_BuildTables"] / 1e6);
-    const double present = ns_["BM_PresentNoWait"];
-    if (present > 0)
-      std::printf("present without the wait: %.1f us = %.1f %% of a 60 Hz frame\n", present / 1e3,
-                  present / (1e9 / 60) * 100);
+                Speed("BM_EngineOpaque", kFramePixels, memcpyNs),
+                Speed("BM_SdlOpaque", kFramePixels, memcpyNs));
   }
 
- private:
   static double Scale(benchmark::TimeUnit unit) {
     switch (unit) {
       case benchmark::kSecond: return 1e9;
@@ -242,6 +254,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
   std::map<std::string, double> ns_;
+  std::map<std::string, double> wallNs_;
 };
 
 }  // namespace
@@ -249,6 +262,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+    benchmark::RegisterBenchmark("BM_PresentNoWait", BM_PresentNoWait)->Unit(benchmark::kMicrosecond);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
