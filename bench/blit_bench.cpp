@@ -58,7 +58,8 @@ Scene EngineScene(int pattern) {
     vuDraw::SetVSync(0);
     started = true;
   }
-  for (int h = vuDraw::kFirstLoadedObject; h < vuDraw::kDrawObjectCount; ++h) vuDraw::ReleaseObject(h);
+  for (int h = vuDraw::kFirstLoadedObject; h < vuDraw::kDrawObjectCount; ++h)
+    vuDraw::ReleaseObject(h);
   Scene s;
   s.sprite = vuDraw::CreateObject(kSpriteW, kSpriteH, 2);
   s.overlay = vuDraw::CreateObject(kWidth, kHeight, 2);
@@ -75,7 +76,8 @@ int SpriteY(int i) { return 24 + (i / 13) * 32; }
 void BM_EngineKeyed(benchmark::State& state) {
   const Scene s = EngineScene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    for (int i = 0; i < kSprites; ++i) vuDraw::Draw(SpriteX(i), SpriteY(i), s.sprite, 0, 0, kSpriteW, kSpriteH);
+    for (int i = 0; i < kSprites; ++i)
+      vuDraw::Draw(SpriteX(i), SpriteY(i), s.sprite, 0, 0, kSpriteW, kSpriteH);
     vuDraw::Draw(0, 0, s.overlay, 0, 0, kWidth, kHeight);
     benchmark::ClobberMemory();
   }
@@ -92,7 +94,8 @@ void BM_EngineOpaque(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineOpaque);
 
-// ---- SDL's software blitter on the same pixels ---------------------------------------------------
+// ---- SDL's software blitter on the same pixels
+// ---------------------------------------------------
 
 SDL_Surface* SdlSurface(int w, int h, const std::vector<uint16_t>& pixels) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565);
@@ -103,7 +106,8 @@ SDL_Surface* SdlSurface(int w, int h, const std::vector<uint16_t>& pixels) {
 
 void SdlKeyed(benchmark::State& state, bool rle) {
   const int pattern = static_cast<int>(state.range(0));
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
   SDL_Surface* sprite = SdlSurface(kSpriteW, kSpriteH, Pattern(kSpriteW, kSpriteH, pattern));
   SDL_Surface* overlay = SdlSurface(kWidth, kHeight, Pattern(kWidth, kHeight, pattern));
   for (SDL_Surface* s : {sprite, overlay}) {
@@ -131,7 +135,8 @@ void BM_SdlColorKeyRle(benchmark::State& state) { SdlKeyed(state, true); }
 BENCHMARK(BM_SdlColorKeyRle)->Arg(0)->Arg(1);
 
 void BM_SdlOpaque(benchmark::State& state) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
   SDL_Surface* frame = SdlSurface(kWidth, kHeight, Pattern(kWidth, kHeight, 1));
   for (auto _ : state) {
     SDL_BlitSurface(frame, nullptr, target, nullptr);
@@ -151,7 +156,8 @@ void BM_MemcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrame);
 
-// ---- set-up and presentation ---------------------------------------------------------------------
+// ---- set-up and presentation
+// ---------------------------------------------------------------------
 
 void BM_BuildTables(benchmark::State& state) {
   EngineScene(0);
@@ -187,7 +193,8 @@ void BM_PresentNoWait(benchmark::State& state) {
 }
 // Registered in main only where a display is named: a skipped benchmark cannot be repeated.
 
-// ---- ratios --------------------------------------------------------------------------------------
+// ---- ratios
+// --------------------------------------------------------------------------------------
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -247,10 +254,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   static double Scale(benchmark::TimeUnit unit) {
     switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1.0;
+      case benchmark::kSecond:
+        return 1e9;
+      case benchmark::kMillisecond:
+        return 1e6;
+      case benchmark::kMicrosecond:
+        return 1e3;
+      default:
+        return 1.0;
     }
   }
   std::map<std::string, double> ns_;
@@ -263,7 +274,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
-    benchmark::RegisterBenchmark("BM_PresentNoWait", BM_PresentNoWait)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PresentNoWait", BM_PresentNoWait)
+        ->Unit(benchmark::kMicrosecond);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

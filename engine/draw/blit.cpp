@@ -54,7 +54,9 @@ void Stretched(int x, int y, int handle, int l, int t, int r, int b, int w, int 
 
 }  // namespace
 
-void SetClip(int left, int top, int right, int bottom) { state.clipRect = {left, top, right, bottom}; }
+void SetClip(int left, int top, int right, int bottom) {
+  state.clipRect = {left, top, right, bottom};
+}
 
 bool ClipBlit(int* x, int* y, vuPlatform::Rect* src) {
   const vuPlatform::Rect& clip = state.clipRect;

@@ -113,7 +113,8 @@ VU_INLINE int KeyedSse2(uint16_t* dst, const uint16_t* src, int count, __m128i k
       _mm_storeu_si128(to, s);
     } else if (mask != 0xFFFF) {
       const __m128i d = _mm_loadu_si128(to);
-      _mm_storeu_si128(to, _mm_or_si128(_mm_andnot_si128(transparent, s), _mm_and_si128(transparent, d)));
+      _mm_storeu_si128(
+          to, _mm_or_si128(_mm_andnot_si128(transparent, s), _mm_and_si128(transparent, d)));
     }
   }
   return i;
@@ -127,8 +128,8 @@ VU_WIDE void KeyedRectAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int
     for (int i = KeyedAvx2(dst, src, w, keys); i < w; ++i)
       if (src[i] != key) dst[i] = src[i];
 }
-void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w,
-                       int h, uint16_t key) {
+void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w, int h,
+                       uint16_t key) {
   const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
   for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch)
     for (int i = KeyedSse2(dst, src, w, keys); i < w; ++i)

@@ -21,7 +21,8 @@ struct View {
   bool Has(size_t offset, size_t count) const { return offset <= size && count <= size - offset; }
   uint32_t U16(size_t o) const { return data[o] | data[o + 1] << 8; }
   uint32_t U32(size_t o) const {
-    return data[o] | data[o + 1] << 8 | data[o + 2] << 16 | static_cast<uint32_t>(data[o + 3]) << 24;
+    return data[o] | data[o + 1] << 8 | data[o + 2] << 16 |
+           static_cast<uint32_t>(data[o + 3]) << 24;
   }
 };
 
@@ -70,12 +71,17 @@ struct Header {
 
 bool ValidDepth(const Header& h) {
   switch (h.compression) {
-    case kRgb: return h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32;
-    case kRle8: return h.bpp == 8 && !h.topDown;
-    case kRle4: return h.bpp == 4 && !h.topDown;
+    case kRgb:
+      return h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32;
+    case kRle8:
+      return h.bpp == 8 && !h.topDown;
+    case kRle4:
+      return h.bpp == 4 && !h.topDown;
     case kBitFields:
-    case kAlphaBitFields: return h.bpp == 16 || h.bpp == 32;
-    default: return false;
+    case kAlphaBitFields:
+      return h.bpp == 16 || h.bpp == 32;
+    default:
+      return false;
   }
 }
 
@@ -132,7 +138,8 @@ bool ParseHeader(const View& v, Header* h) {
   h->height = static_cast<int>(height);
   if (!ValidDepth(*h)) return false;
   if (h->compression == kRgb && h->bpp == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x1F;
-  if (h->compression == kRgb && h->bpp == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+  if (h->compression == kRgb && h->bpp == 32)
+    masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
   for (int i = 0; i < 3; ++i) {
     if (!OneRun(masks[i])) return false;
     h->fields[i] = MakeField(masks[i]);
@@ -154,7 +161,8 @@ uint32_t PaletteColor(const Header& h, uint32_t index) {
 
 uint32_t PackedColor(const Header& h, const uint8_t* p) {
   switch (h.bpp) {
-    case 24: return static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+    case 24:
+      return static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
     case 16: {
       uint32_t w = p[0] | p[1] << 8;
       return h.fields[0].To8(w) << 16 | h.fields[1].To8(w) << 8 | h.fields[2].To8(w);
@@ -169,10 +177,18 @@ uint32_t PackedColor(const Header& h, const uint8_t* p) {
 void DecodeRow(const Header& h, const uint8_t* row, uint32_t* out) {
   for (int x = 0; x < h.width; ++x) {
     switch (h.bpp) {
-      case 1: out[x] = PaletteColor(h, (row[x >> 3] >> (7 - (x & 7))) & 1); break;
-      case 4: out[x] = PaletteColor(h, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
-      case 8: out[x] = PaletteColor(h, row[x]); break;
-      default: out[x] = PackedColor(h, row + static_cast<size_t>(x) * (h.bpp / 8)); break;
+      case 1:
+        out[x] = PaletteColor(h, (row[x >> 3] >> (7 - (x & 7))) & 1);
+        break;
+      case 4:
+        out[x] = PaletteColor(h, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
+        break;
+      case 8:
+        out[x] = PaletteColor(h, row[x]);
+        break;
+      default:
+        out[x] = PackedColor(h, row + static_cast<size_t>(x) * (h.bpp / 8));
+        break;
     }
   }
 }
@@ -182,7 +198,8 @@ bool DecodePlain(const View& v, const Header& h, Bitmap* out) {
   if (rowBytes * h.height > h.dataSize) return false;  // truncated
   for (int r = 0; r < h.height; ++r) {
     const int y = h.topDown ? r : h.height - 1 - r;
-    DecodeRow(h, v.data + h.dataOffset + r * rowBytes, out->pixels.data() + static_cast<size_t>(y) * h.width);
+    DecodeRow(h, v.data + h.dataOffset + r * rowBytes,
+              out->pixels.data() + static_cast<size_t>(y) * h.width);
   }
   return true;
 }
@@ -221,7 +238,8 @@ bool DecodeRle(const View& v, const Header& h, Bitmap* out) {
     } else {
       const size_t bytes = four ? (value + 1) / 2 : value;
       if (i + bytes > n) return false;
-      for (uint32_t k = 0; k < value; ++k) put(four ? (p[i + k / 2] >> (k & 1 ? 0 : 4)) & 15 : p[i + k]);
+      for (uint32_t k = 0; k < value; ++k)
+        put(four ? (p[i + k / 2] >> (k & 1 ? 0 : 4)) & 15 : p[i + k]);
       i += bytes + (bytes & 1);
     }
   }

@@ -66,7 +66,8 @@ int BltFast(Surface* dst, int x, int y, Surface* src, const Rect& r, bool keyed)
   if (dst == src && Overlap(r, to)) {
     std::vector<uint16_t>& scratch = Scratch();
     if (scratch.size() < static_cast<size_t>(w) * h) scratch.resize(static_cast<size_t>(w) * h);
-    for (int row = 0; row < h; ++row) CopyRowOpaque(scratch.data() + row * w, from + row * pitch, w);
+    for (int row = 0; row < h; ++row)
+      CopyRowOpaque(scratch.data() + row * w, from + row * pitch, w);
     from = scratch.data();
     pitch = w;
   }

@@ -63,7 +63,8 @@ void Stretch(Surface* dst, int dw, int dh, int srcW, int srcH, int sx, int sy, i
 
 uint16_t ColorRefToPixel(const vuPlatform::PixelFormat& f, uint32_t colorRef) {
   const uint32_t r = colorRef & 0xFF, g = (colorRef >> 8) & 0xFF, b = (colorRef >> 16) & 0xFF;
-  return static_cast<uint16_t>(Narrow(r, f.redMask) | Narrow(g, f.greenMask) | Narrow(b, f.blueMask));
+  return static_cast<uint16_t>(Narrow(r, f.redMask) | Narrow(g, f.greenMask) |
+                               Narrow(b, f.blueMask));
 }
 
 uint32_t PixelToColorRef(const vuPlatform::PixelFormat& f, uint16_t pixel) {
@@ -84,7 +85,8 @@ uint32_t DcGetPixel(const Surface* s, int x, int y) {
   return PixelToColorRef(s->format, s->Row(y)[x]);
 }
 
-void StretchBitmap(Surface* dst, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh) {
+void StretchBitmap(Surface* dst, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
+                   int sh) {
   if (!CanGetDc(dst)) return;
   const vuPlatform::PixelFormat format = dst->format;
   Stretch(dst, dw, dh, src.width, src.height, sx, sy, sw, sh, [&](int x, int y) {

@@ -28,11 +28,20 @@ void DriftTiles(float seconds) {
 
 void ScrollByKey(float seconds) {
   switch (vuSystem::state.scrollKey) {
-    case vuPlatform::kVkUp: state.backdropScroll -= seconds * 100; break;
-    case vuPlatform::kVkLeft: state.backdropScroll -= seconds * 300; break;
-    case vuPlatform::kVkDown: state.backdropScroll += seconds * 100; break;
-    case vuPlatform::kVkRight: state.backdropScroll += seconds * 300; break;
-    default: break;
+    case vuPlatform::kVkUp:
+      state.backdropScroll -= seconds * 100;
+      break;
+    case vuPlatform::kVkLeft:
+      state.backdropScroll -= seconds * 300;
+      break;
+    case vuPlatform::kVkDown:
+      state.backdropScroll += seconds * 100;
+      break;
+    case vuPlatform::kVkRight:
+      state.backdropScroll += seconds * 300;
+      break;
+    default:
+      break;
   }
 }
 
@@ -42,7 +51,8 @@ void RunBackdrop() {
   const vuPlatform::Rect& clip = state.clipRect;
   const int ox = static_cast<int>(state.tileOffsetX), oy = static_cast<int>(state.tileOffsetY);
   for (int col = 0; col <= 10; ++col)
-    for (int row = 0; row <= 10; ++row) Draw(col * 64 + ox, row * 48 + oy, state.backdropTile, 0, 0, 64, 48);
+    for (int row = 0; row <= 10; ++row)
+      Draw(col * 64 + ox, row * 48 + oy, state.backdropTile, 0, 0, 64, 48);
   DriftTiles(seconds);
   const int scroll = static_cast<int>(state.backdropScroll);
   Draw(clip.left, clip.top, state.backdropImage, 0, scroll, clip.right - clip.left,

@@ -88,7 +88,8 @@ void DeriveFormatFields() {
   state.red5Shift = static_cast<uint16_t>(state.redShift + (state.redMax == 63 ? 1 : 0));
   state.green5Shift = static_cast<uint16_t>(state.greenShift + (state.greenMax == 63 ? 1 : 0));
   state.blue5Shift = static_cast<uint16_t>(state.blueShift + (state.blueMax == 63 ? 1 : 0));
-  state.halfMask = (state.redMax >> 1) << state.redShift | (state.greenMax >> 1) << state.greenShift |
+  state.halfMask = (state.redMax >> 1) << state.redShift |
+                   (state.greenMax >> 1) << state.greenShift |
                    (state.blueMax >> 1) << state.blueShift;
   state.halfMaskPair = state.halfMask << 16 | state.halfMask;
   state.whitePixel = state.redMax << state.redShift | state.greenMax << state.greenShift |
@@ -133,7 +134,8 @@ int Screen(int width, int height, int type) {
   DeriveFormatFields();
   BuildSineTable();
   if (vuSystem::GetDesktopBits() == 16) BuildPixelTables();
-  for (int h = kFirstLoadedObject; h < kDrawObjectCount; ++h) ResetObjectEntry(&state.drawObjects[h]);
+  for (int h = kFirstLoadedObject; h < kDrawObjectCount; ++h)
+    ResetObjectEntry(&state.drawObjects[h]);
   state.backdropImage = 0;
   state.backdropTile = 0;
   state.presentSource = {0, 0, width, height};

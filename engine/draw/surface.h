@@ -19,8 +19,8 @@ struct Surface {
   uint16_t colorKey = 0;  // source colour key (a single pixel value)
   bool hasColorKey = false;
   int lockCount = 0;
-  bool lost = false;  // tests raise it so the restore paths run
-  bool systemMemory = false;  // placement asked for; drawing is the same either way
+  bool lost = false;               // tests raise it so the restore paths run
+  bool systemMemory = false;       // placement asked for; drawing is the same either way
   vuPlatform::PixelFormat format;  // the display's format when the surface was made
 
   uint16_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * pitch; }

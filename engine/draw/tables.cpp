@@ -53,9 +53,8 @@ void BuildPixelTables() {
   FillLevelTable(state.crossFadeTable, shifts, [](int level, int d, int s) {
     return std::max(0, d - level) + std::max(0, s - (31 - level));
   });
-  FillLevelTable(state.fadeAddTable, shifts, [](int level, int d, int s) {
-    return std::min(31, std::max(0, d - level) + s);
-  });
+  FillLevelTable(state.fadeAddTable, shifts,
+                 [](int level, int d, int s) { return std::min(31, std::max(0, d - level) + s); });
   state.subtractTable.reset(new uint16_t[3][32][32]);
   for (int f = 0; f < 3; ++f)
     for (int d = 0; d < 32; ++d)

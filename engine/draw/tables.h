@@ -13,7 +13,7 @@ inline constexpr int kNoiseEntries = 10000;
 struct TableState {
   int sineTable[kSineEntries] = {};
   // The big tables live on the heap and stay empty until the screen is set up.
-  std::unique_ptr<uint8_t[][3]> pixelToRgb5;                 // [65536][r, g, b]
+  std::unique_ptr<uint8_t[][3]> pixelToRgb5;               // [65536][r, g, b]
   std::unique_ptr<uint16_t[][32][32][32]> crossFadeTable;  // [3][level][dest][src]
   std::unique_ptr<uint16_t[][32][32][32]> fadeAddTable;    // [3][level][dest][src]
   std::unique_ptr<uint16_t[][32][32]> subtractTable;       // [3][dest][src]

@@ -51,12 +51,24 @@ void DrawTransition() {
   }
   if (kind < 0 || kind > 12 || L <= 0) return;
   switch (kind) {
-    case 2: Bands(W, H, L, s, false); break;
-    case 4: Bands(W, H, L, s, true); break;
-    case 5: Old(0, (-H) / L * k, 0, 0, W, H); break;
-    case 6: Old(0, H / L * k, 0, 0, W, H); break;
-    case 7: Old((-W) / L * k, 0, 0, 0, W, H); break;
-    case 8: Old(W / L * k, 0, 0, 0, W, H); break;
+    case 2:
+      Bands(W, H, L, s, false);
+      break;
+    case 4:
+      Bands(W, H, L, s, true);
+      break;
+    case 5:
+      Old(0, (-H) / L * k, 0, 0, W, H);
+      break;
+    case 6:
+      Old(0, H / L * k, 0, 0, W, H);
+      break;
+    case 7:
+      Old((-W) / L * k, 0, 0, 0, W, H);
+      break;
+    case 8:
+      Old(W / L * k, 0, 0, 0, W, H);
+      break;
     case 9:
       Old(0, (-H / 2) / L * k, 0, 0, W, H / 2);
       Old(0, H / 2 + (H / 2) / L * k, 0, H / 2, W, H);
@@ -65,9 +77,14 @@ void DrawTransition() {
       Old((-W / 2) / L * k, 0, 0, 0, W / 2, H);
       Old(W / 2 + (W / 2) / L * k, 0, W / 2, 0, W, H);
       break;
-    case 11: Old(0, 0, 0, 0, W / L * s, H); break;
-    case 12: Old(W / L * k, 0, W / L * k, 0, W, H); break;
-    default: break;
+    case 11:
+      Old(0, 0, 0, 0, W / L * s, H);
+      break;
+    case 12:
+      Old(W / L * k, 0, W / L * k, 0, W, H);
+      break;
+    default:
+      break;
   }
 }
 

@@ -36,7 +36,8 @@ void Startup() {
 }
 
 void Bars() {
-  const uint32_t colours[] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0x00FF00, 0xFF00FF, 0x0000FF, 0xFF0000, 0x000000};
+  const uint32_t colours[] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0x00FF00,
+                              0xFF00FF, 0x0000FF, 0xFF0000, 0x000000};
   for (int i = 0; i < 8; ++i) vuDraw::FillRect(i * 80, 0, i * 80 + 80, 120, Pixel(colours[i]));
   for (int x = 0; x < 640; x += 2) {
     const uint32_t v = static_cast<uint32_t>(x * 255 / 640);

@@ -48,12 +48,9 @@ TEST_F(BlitTest, ClipExamples) {
     int firstX;
     std::vector<int> columns;
   } cases[] = {
-      {"left edge", -10, 0, Range(10, 31)},
-      {"right edge", 630, 630, Range(0, 9)},
-      {"inside", 100, 100, Range(0, 31)},
-      {"entirely left", -32, -1, {}},
-      {"one column left", -31, 0, {31}},
-      {"entirely right", 640, -1, {}},
+      {"left edge", -10, 0, Range(10, 31)}, {"right edge", 630, 630, Range(0, 9)},
+      {"inside", 100, 100, Range(0, 31)},   {"entirely left", -32, -1, {}},
+      {"one column left", -31, 0, {31}},    {"entirely right", 640, -1, {}},
   };
   for (const Case& c : cases) {
     vuDraw::ClearScreen();
@@ -105,7 +102,8 @@ TEST_F(BlitTest, KeyedAndOpaqueCopies) {
 TEST_F(BlitTest, KeyedCopyOfLongRowsMatchesPixelByPixel) {
   const int wide = vuDraw::CreateObject(613, 3, 2);
   vuDraw::Surface* s = vuDraw::ObjectSurface(wide);
-  for (size_t i = 0; i < s->pixels.size(); ++i) s->pixels[i] = (i * 7919) % 5 == 0 ? 0 : static_cast<uint16_t>(i);
+  for (size_t i = 0; i < s->pixels.size(); ++i)
+    s->pixels[i] = (i * 7919) % 5 == 0 ? 0 : static_cast<uint16_t>(i);
   drawtest::FillSurface(drawtest::Back(), 0xABCD);
   vuDraw::Draw(3, 1, wide, 0, 0, 613, 3);
   int wrong = 0;
@@ -172,7 +170,8 @@ TEST_F(BlitTest, DeviceScalingIsNearestPixelWithTheObjectsKeyAndNoClip) {
   vuDraw::DrawStretched(10, 10, small, 0, 0, 2, 2, 4, 4);
   const uint16_t expected[4][4] = {{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 0, 0}, {3, 3, 0, 0}};
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(BackPixel(10 + x, 10 + y), expected[y][x]) << x << "," << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(BackPixel(10 + x, 10 + y), expected[y][x]) << x << "," << y;
   vuDraw::DrawStretchedOpaque(20, 10, small, 0, 0, 2, 2, 3, 2);
   EXPECT_EQ(BackPixel(20, 10), 1);
   EXPECT_EQ(BackPixel(21, 10), 1);

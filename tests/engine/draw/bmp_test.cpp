@@ -1,8 +1,9 @@
 // BMP decoding: every supported depth and layout decodes to the same small picture, and
 // malformed, truncated or oversized files are refused without reading outside the bytes.
+#include "draw/bmp.h"
+
 #include <climits>
 
-#include "draw/bmp.h"
 #include "draw_fixture.h"
 
 namespace {
@@ -42,15 +43,16 @@ std::string Packed16(bool fields) {
   layout.bpp = 16;
   auto px = [&](uint32_t rgb) {
     uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-    uint32_t v = fields ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3 : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+    uint32_t v =
+        fields ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3 : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
     return Bytes({static_cast<int>(v & 0xFF), static_cast<int>(v >> 8)});
   };
   if (fields) {
     layout.compression = 3;
     layout.masks = {0xF800, 0x07E0, 0x001F};
   }
-  layout.pixels = px(kWhite) + px(0) + px(kRed) + Bytes({0, 0}) + px(kRed) + px(kGreen) + px(kBlue) +
-                Bytes({0, 0});
+  layout.pixels = px(kWhite) + px(0) + px(kRed) + Bytes({0, 0}) + px(kRed) + px(kGreen) +
+                  px(kBlue) + Bytes({0, 0});
   return MakeBmp(layout);
 }
 
@@ -145,7 +147,8 @@ TEST(BmpTest, OneBitPixelsReadFromTheHighBitAndPastPaletteIndicesAreBlack) {
   layout.pixels = Bytes({0xA5, 0x80, 0, 0});  // 1010 0101 1(0)
   vuDraw::Bitmap image;
   ASSERT_TRUE(Decode(MakeBmp(layout), &image));
-  std::vector<uint32_t> expected = {kWhite, kBlue, kWhite, kBlue, kBlue, kWhite, kBlue, kWhite, kWhite, kBlue};
+  std::vector<uint32_t> expected = {kWhite, kBlue, kWhite, kBlue,  kBlue,
+                                    kWhite, kBlue, kWhite, kWhite, kBlue};
   EXPECT_EQ(image.pixels, expected);
 
   BmpLayout eight;
@@ -219,7 +222,8 @@ TEST(BmpTest, MalformedFilesAreRefused) {
 // Every prefix of a valid file (including the palette) is refused, and reading it stays
 // inside the bytes given (the sanitizer build checks that part).
 TEST(BmpTest, EveryTruncationIsRefused) {
-  for (const std::string& full : {Palettised(8, false), drawtest::Bmp24(3, 2, kPicture), Packed16(true)}) {
+  for (const std::string& full :
+       {Palettised(8, false), drawtest::Bmp24(3, 2, kPicture), Packed16(true)}) {
     for (size_t n = 0; n < full.size(); ++n) {
       std::vector<uint8_t> exact(full.begin(), full.begin() + n);
       vuDraw::Bitmap image;

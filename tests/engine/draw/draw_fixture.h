@@ -16,7 +16,9 @@
 
 namespace vuPlatform {
 // Test names and failures show the format by its name.
-inline void PrintTo(const PixelFormat& f, std::ostream* out) { *out << (IsRgb555(f) ? "555" : "565"); }
+inline void PrintTo(const PixelFormat& f, std::ostream* out) {
+  *out << (IsRgb555(f) ? "555" : "565");
+}
 }  // namespace vuPlatform
 
 namespace drawtest {

@@ -41,7 +41,8 @@ TEST_P(ObjectsTest, ColorRefsConvertByTruncatingEachComponent) {
   vuDraw::Surface* s = vuDraw::ObjectSurface(1);
   s->Row(0)[0] = 0x1234;
   for (const Case& c : cases) {
-    EXPECT_EQ(vuDraw::ColorToPixel(s, c.colorRef), is565 ? c.pixel565 : c.pixel555) << std::hex << c.colorRef;
+    EXPECT_EQ(vuDraw::ColorToPixel(s, c.colorRef), is565 ? c.pixel565 : c.pixel555)
+        << std::hex << c.colorRef;
     EXPECT_EQ(s->Row(0)[0], 0x1234) << "the top-left pixel is put back";
   }
   EXPECT_EQ(vuDraw::ColorToPixel(s, -1), 0x1234u);  // -1: the image's own top-left pixel
@@ -137,16 +138,19 @@ class EntriesTest : public vutest::EngineTest {
 TEST_F(EntriesTest, NamesOfThirtyCharactersAreTheLimit) {
   const std::string thirty(30, 'a'), thirtyOne(31, 'a');
   EXPECT_EQ(vuDraw::LoadObject(thirtyOne.c_str(), 2), 0);
-  EXPECT_EQ(vuHeadless::LastDialogText(), Utf8(u8"vuDraw::LoadObject : ファイル名またはリソース名が長すぎます"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuDraw::LoadObject : ファイル名またはリソース名が長すぎます"));
   EXPECT_EQ(state.drawObjects[4].name[0], '\0') << "no entry consumed";
 
   EXPECT_EQ(vuDraw::LoadObject(thirty.c_str(), 2), 0);  // accepted, but there is no such image
-  EXPECT_EQ(vuHeadless::LastDialogText(), Utf8(u8"vuDraw::LoadObject : BMPファイルを読み込めません"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuDraw::LoadObject : BMPファイルを読み込めません"));
   EXPECT_EQ(std::string(state.drawObjects[4].name), thirty) << "the failed load keeps its entry";
   EXPECT_FALSE(state.drawObjects[4].surface);
 
   EXPECT_EQ(vuDraw::SwapObject(thirtyOne.c_str(), 4, 2), 0);
-  EXPECT_EQ(vuHeadless::LastDialogText(), Utf8(u8"vuDraw::SwapObject : ファイル名またはリソース名が長すぎます"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuDraw::SwapObject : ファイル名またはリソース名が長すぎます"));
 }
 
 TEST_F(EntriesTest, TheTableHoldsTenTwentyLoadedObjects) {
@@ -154,9 +158,11 @@ TEST_F(EntriesTest, TheTableHoldsTenTwentyLoadedObjects) {
   EXPECT_EQ(vuHeadless::DialogCount(), 0);
   ExeFile file("f.bmp", Picture());
   EXPECT_EQ(vuDraw::LoadObject(file.name(), 2), 0);
-  EXPECT_EQ(vuHeadless::LastDialogText(), Utf8(u8"vuDraw::LoadObject : オブジェクト数が多過ぎます"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuDraw::LoadObject : オブジェクト数が多過ぎます"));
   EXPECT_EQ(vuDraw::CreateObject(1, 1, 2), 0);
-  EXPECT_EQ(vuHeadless::LastDialogText(), Utf8(u8"vuDraw::CreateObject : オブジェクト数が多過ぎます"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuDraw::CreateObject : オブジェクト数が多過ぎます"));
 }
 
 TEST_F(EntriesTest, AReleasedHandleIsTheNextOneHandedOut) {
@@ -189,18 +195,21 @@ TEST_F(EntriesTest, BlankObjectsAndSwapping) {
   EXPECT_EQ(drawtest::ObjectPixel(blank, 0, 1), 0xFFFF);
 
   EXPECT_EQ(vuDraw::SwapObject("missing.bmp", blank, 2), 0);
-  EXPECT_EQ(vuHeadless::LastDialogText(), Utf8(u8"vuDraw::SwapObject : BMPファイルを読み込めません"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuDraw::SwapObject : BMPファイルを読み込めません"));
   EXPECT_FALSE(state.drawObjects[blank].surface);
 
   EXPECT_EQ(vuDraw::CreateObject(0, 5, 2), 0);
-  EXPECT_EQ(vuHeadless::LastDialogText(), Utf8(u8"vuDraw::CreateObject : スプライトを作成できません"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuDraw::CreateObject : スプライトを作成できません"));
 }
 
 TEST_F(EntriesTest, ABadFileGetsTheErrorBox) {
   ExeFile file("bad.bmp", "BM this is not a picture");
   EXPECT_EQ(vuDraw::LoadObject(file.name(), 2), 0);
   EXPECT_EQ(vuHeadless::LastDialogTitle(), Utf8(u8"エラー発生"));
-  EXPECT_EQ(vuHeadless::LastDialogText(), Utf8(u8"vuDraw::LoadObject : BMPファイルを読み込めません"));
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuDraw::LoadObject : BMPファイルを読み込めません"));
 }
 
 // Handles outside the table are ignored by every operation that takes one.

@@ -59,7 +59,8 @@ TEST_F(ScreenTest, DisplayBitsFallBackInOrder) {
     int bits, fallback1, fallback2;
     int result, finalBits;
   } cases[] = {
-      {16, 0, 0, 1, 16}, {32, 16, 0, 1, 16}, {32, 24, 16, 1, 16}, {32, 0, 16, 0, 32}, {24, 32, 0, 0, 32},
+      {16, 0, 0, 1, 16},  {32, 16, 0, 1, 16}, {32, 24, 16, 1, 16},
+      {32, 0, 16, 0, 32}, {24, 32, 0, 0, 32},
   };
   for (const Case& c : cases) {
     vutest::ResetEngine();

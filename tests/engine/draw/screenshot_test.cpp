@@ -15,7 +15,8 @@ uint32_t Le(const std::string& s, size_t at, int bytes) {
   return v;
 }
 
-class ScreenshotTest : public vutest::EngineTest, public ::testing::WithParamInterface<PixelFormat> {
+class ScreenshotTest : public vutest::EngineTest,
+                       public ::testing::WithParamInterface<PixelFormat> {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -39,11 +40,24 @@ TEST_P(ScreenshotTest, HeaderAndSizes) {
     ASSERT_EQ(f.size(), 58 + image) << c.width;
     EXPECT_EQ(f.substr(0, 2), "BM");
     const uint32_t fields[][3] = {
-        {2, 4, 58 + image}, {6, 4, 0},  {10, 4, 58},    {14, 4, 40},   {18, 4, static_cast<uint32_t>(c.width)},
-        {22, 4, static_cast<uint32_t>(c.height)}, {26, 2, 1}, {28, 2, 24}, {30, 4, 0}, {34, 4, image},
-        {38, 4, 2834}, {42, 4, 2834}, {46, 4, 0}, {50, 4, 0}, {54, 4, 0},
+        {2, 4, 58 + image},
+        {6, 4, 0},
+        {10, 4, 58},
+        {14, 4, 40},
+        {18, 4, static_cast<uint32_t>(c.width)},
+        {22, 4, static_cast<uint32_t>(c.height)},
+        {26, 2, 1},
+        {28, 2, 24},
+        {30, 4, 0},
+        {34, 4, image},
+        {38, 4, 2834},
+        {42, 4, 2834},
+        {46, 4, 0},
+        {50, 4, 0},
+        {54, 4, 0},
     };
-    for (const auto& field : fields) EXPECT_EQ(Le(f, field[0], static_cast<int>(field[1])), field[2]) << "offset " << field[0];
+    for (const auto& field : fields)
+      EXPECT_EQ(Le(f, field[0], static_cast<int>(field[1])), field[2]) << "offset " << field[0];
   }
 }
 
@@ -68,7 +82,8 @@ TEST_P(ScreenshotTest, Refusals) {
   EXPECT_EQ(vuDraw::SaveScreenshot(name_.c_str(), 640, 481), 0);
   EXPECT_EQ(vuDraw::SaveScreenshot(name_.c_str(), 0, 10), 0);
   EXPECT_NE(access(path_.c_str(), F_OK), 0) << "nothing written";
-  EXPECT_EQ(vuDraw::SaveScreenshot("no-such-folder/x.bmp", 4, 4), 0) << "a file that cannot be made";
+  EXPECT_EQ(vuDraw::SaveScreenshot("no-such-folder/x.bmp", 4, 4), 0)
+      << "a file that cannot be made";
   drawtest::Back().lost = true;
   EXPECT_EQ(vuDraw::SaveScreenshot(name_.c_str(), 4, 4), 0) << "the back buffer cannot be locked";
 }

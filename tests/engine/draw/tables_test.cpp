@@ -21,8 +21,10 @@ TEST_P(TablesTest, FormatFields) {
     uint16_t shifts[3], fiveShifts[3];
     uint32_t maxes[3], masks[3], half, white;
   };
-  const Expected e = Is565() ? Expected{{11, 5, 0}, {11, 6, 0}, {31, 63, 31}, {0xF800, 0x07E0, 0x1F}, 0x7BEF, 0xFFFF}
-                             : Expected{{10, 5, 0}, {10, 5, 0}, {31, 31, 31}, {0x7C00, 0x03E0, 0x1F}, 0x3DEF, 0x7FFF};
+  const Expected e =
+      Is565()
+          ? Expected{{11, 5, 0}, {11, 6, 0}, {31, 63, 31}, {0xF800, 0x07E0, 0x1F}, 0x7BEF, 0xFFFF}
+          : Expected{{10, 5, 0}, {10, 5, 0}, {31, 31, 31}, {0x7C00, 0x03E0, 0x1F}, 0x3DEF, 0x7FFF};
   EXPECT_EQ(state.redShift, e.shifts[0]);
   EXPECT_EQ(state.greenShift, e.shifts[1]);
   EXPECT_EQ(state.blueShift, e.shifts[2]);
@@ -43,8 +45,8 @@ TEST_P(TablesTest, FormatFields) {
 }
 
 TEST_P(TablesTest, SineTruncatesTowardsZero) {
-  const int cases[][2] = {{0, 0},     {1, 6},     {90, 360}, {91, 359}, {180, 0},
-                          {181, -6},  {270, -360}, {359, -6}, {360, 0},  {449, 359}};
+  const int cases[][2] = {{0, 0},    {1, 6},      {90, 360}, {91, 359}, {180, 0},
+                          {181, -6}, {270, -360}, {359, -6}, {360, 0},  {449, 359}};
   for (const auto& c : cases) EXPECT_EQ(state.sineTable[c[0]], c[1]) << "degree " << c[0];
 }
 
@@ -53,8 +55,8 @@ TEST_P(TablesTest, PixelToRgb5) {
     uint32_t pixel565, pixel555;
     uint8_t r, g, b;
   } cases[] = {
-      {0x0000, 0x0000, 0, 0, 0},      {0xFFFF, 0x7FFF, 31, 31, 31},  {0xF800, 0x7C00, 31, 0, 0},
-      {0x07E0, 0x03E0, 0, 31, 0},     {0x001F, 0x001F, 0, 0, 31},    {0x0840, 0x0420, 1, 1, 0},
+      {0x0000, 0x0000, 0, 0, 0},  {0xFFFF, 0x7FFF, 31, 31, 31}, {0xF800, 0x7C00, 31, 0, 0},
+      {0x07E0, 0x03E0, 0, 31, 0}, {0x001F, 0x001F, 0, 0, 31},   {0x0840, 0x0420, 1, 1, 0},
       {0x0020, 0x0020, 0, 0, 0},  // the lowest green bit of a 6-bit field halves away
   };
   for (const Case& c : cases) {
