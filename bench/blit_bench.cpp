@@ -94,8 +94,7 @@ void BM_EngineOpaque(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineOpaque);
 
-// ---- SDL's software blitter on the same pixels
-// ---------------------------------------------------
+// ---- SDL's software blitter on the same pixels --------------------------------------------------
 
 SDL_Surface* SdlSurface(int w, int h, const std::vector<uint16_t>& pixels) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565);
@@ -156,8 +155,7 @@ void BM_MemcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrame);
 
-// ---- set-up and presentation
-// ---------------------------------------------------------------------
+// ---- set-up and presentation --------------------------------------------------------------------
 
 void BM_BuildTables(benchmark::State& state) {
   EngineScene(0);
@@ -193,8 +191,7 @@ void BM_PresentNoWait(benchmark::State& state) {
 }
 // Registered in main only where a display is named: a skipped benchmark cannot be repeated.
 
-// ---- ratios
-// --------------------------------------------------------------------------------------
+// ---- ratios -------------------------------------------------------------------------------------
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:

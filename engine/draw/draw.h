@@ -31,8 +31,7 @@ void ToggleBackdrop();
 // primary surface, then the device.
 void ReleaseGraphics();
 
-// ---- screenshots
-// ---------------------------------------------------------------------------------
+// ---- screenshots --------------------------------------------------------------------------------
 
 // The top-left width x height of the back buffer as a 24-bit BMP beside the executable.
 int SaveScreenshot(const char* fileName, int width, int height);

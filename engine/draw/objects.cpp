@@ -185,8 +185,7 @@ int ApplyColorKey(Surface* surface, int colorRef) {
   return SetSurfaceColorKey(surface, static_cast<uint16_t>(ColorToPixel(surface, colorRef)));
 }
 
-// ---- bitmaps onto surfaces
-// -----------------------------------------------------------------------
+// ---- bitmaps onto surfaces ----------------------------------------------------------------------
 
 int CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int sx, int sy, int sw, int sh) {
   if (surface == nullptr || bitmap == nullptr) return kDdErrGeneric;
