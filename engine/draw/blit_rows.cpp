@@ -21,19 +21,7 @@ typedef uint16_t Pixels16 __attribute__((vector_size(32)));
 
 // Each block helper handles whole vectors and returns how many pixels it did; the caller
 // finishes the row one pixel at a time.
-// Whether every lane of a comparison result is 0, or every lane is all ones.
-template <typename V>
-VU_INLINE bool NoLane(V v) {
-  uint64_t words[sizeof(V) / 8];
-  std::memcpy(words, &v, sizeof v);
-  uint64_t any = 0;
-  for (uint64_t w : words) any |= w;
-  return any == 0;
-}
-
-// Blocks that are wholly opaque are stored without reading the destination, and wholly
-// transparent ones are skipped, so sprites made of long runs move little more memory than
-// their opaque pixels; mixed blocks take the select.
+// Every block takes the select, without a branch on its contents (see KeyedAvx2).
 template <typename V>
 VU_INLINE int KeyedBlocks(uint16_t* __restrict dst, const uint16_t* __restrict src, int count,
                           uint16_t key) {
@@ -41,16 +29,10 @@ VU_INLINE int KeyedBlocks(uint16_t* __restrict dst, const uint16_t* __restrict s
   const V keys = V{} + key;
   int i = 0;
   for (; i + lanes <= count; i += lanes) {
-    V s;
+    V s, d;
     std::memcpy(&s, src + i, sizeof s);
-    const V transparent = reinterpret_cast<V>(s == keys);  // all ones where s is the key
-    if (NoLane(transparent)) {
-      std::memcpy(dst + i, &s, sizeof s);
-      continue;
-    }
-    if (NoLane(~transparent)) continue;
-    V d;
     std::memcpy(&d, dst + i, sizeof d);
+    const V transparent = reinterpret_cast<V>(s == keys);  // all ones where s is the key
     d = (s & ~transparent) | (d & transparent);
     std::memcpy(dst + i, &d, sizeof d);
   }
@@ -85,20 +67,16 @@ VU_INLINE int TintBlocks(uint16_t* row, int count, uint16_t halfMask, uint16_t a
 #define VU_WIDE __attribute__((target("avx2")))
 #define VU_BASE __attribute__((target("default")))
 
-// The keyed copy spelled in intrinsics: one compare, one byte mask to tell wholly opaque and
-// wholly transparent blocks apart, and a byte blend for the mixed ones.
+// The keyed copy spelled in intrinsics: one compare and a blend with the destination for
+// every block. Telling wholly opaque and wholly transparent blocks apart saves memory traffic
+// but costs a mispredicted branch at every edge of a run, which is dearer on real sprites.
 VU_WIDE VU_INLINE int KeyedAvx2(uint16_t* dst, const uint16_t* src, int count, __m256i keys) {
   int i = 0;
   for (; i + 16 <= count; i += 16) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     const __m256i transparent = _mm256_cmpeq_epi16(s, keys);
-    const int mask = _mm256_movemask_epi8(transparent);
     __m256i* to = reinterpret_cast<__m256i*>(dst + i);
-    if (mask == 0) {
-      _mm256_storeu_si256(to, s);
-    } else if (mask != -1) {
-      _mm256_storeu_si256(to, _mm256_blendv_epi8(s, _mm256_loadu_si256(to), transparent));
-    }
+    _mm256_storeu_si256(to, _mm256_blendv_epi8(s, _mm256_loadu_si256(to), transparent));
   }
   return i;
 }
@@ -107,15 +85,10 @@ VU_INLINE int KeyedSse2(uint16_t* dst, const uint16_t* src, int count, __m128i k
   for (; i + 8 <= count; i += 8) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     const __m128i transparent = _mm_cmpeq_epi16(s, keys);
-    const int mask = _mm_movemask_epi8(transparent);
     __m128i* to = reinterpret_cast<__m128i*>(dst + i);
-    if (mask == 0) {
-      _mm_storeu_si128(to, s);
-    } else if (mask != 0xFFFF) {
-      const __m128i d = _mm_loadu_si128(to);
-      _mm_storeu_si128(
-          to, _mm_or_si128(_mm_andnot_si128(transparent, s), _mm_and_si128(transparent, d)));
-    }
+    const __m128i d = _mm_loadu_si128(to);
+    _mm_storeu_si128(to,
+                     _mm_or_si128(_mm_andnot_si128(transparent, s), _mm_and_si128(transparent, d)));
   }
   return i;
 }
