@@ -1,6 +1,9 @@
 // The processor cost of one frame of play — 65 enemies, the background, the HUD, shots and
 // explosions, with the headless backend so presentation costs nothing — against one
 // full-screen opaque copy in the same run. The ratio is printed at the end.
+// The headless backend mixes the sound inside the frame, where the real backend's audio thread
+// does it beside the frame, so the frame is measured without an audio device; the mixing of
+// one frame's sound (effects and music, soundfont loaded) is measured and printed on its own.
 //   build/release/game_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include "game/stage.h"
 #include "game/startup.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
 #include "resources/resources.h"
 
 namespace {
@@ -44,18 +48,36 @@ void StartGame() {
 }
 
 // Play: the player sweeps and fires; a fresh game every five seconds keeps the formation full.
+void PlayFrame(int n) {
+  if (n % 300 == 0) RequestScene(kSceneGame);
+  vuHeadless::SetKey('X', (n / 4) % 2 == 0);
+  vuHeadless::SetKey(vuPlatform::kVkLeft, (n / 120) % 2 == 0);
+  vuHeadless::SetKey(vuPlatform::kVkRight, (n / 120) % 2 == 1);
+  vuHeadless::AdvanceClock(17);
+  FrameStep();
+}
+
 void BM_GameFrame(benchmark::State& state) {
   StartGame();
-  RequestScene(kSceneGame);
+  vuHeadless::SetAudioAvailable(false);
   int n = 0;
+  for (auto _ : state) PlayFrame(n++);
+  vuHeadless::SetAudioAvailable(true);
+}
+
+// The same play with the device open; the time of the mixing alone is what is reported.
+void BM_GameFrameSound(benchmark::State& state) {
+  StartGame();
+  vuHeadless::SetAudioAvailable(true);
+  int n = 0;
+  // Warm up until the soundfont, loaded in the background at the first music, is in use.
+  for (; n < 600; ++n) PlayFrame(n);
   for (auto _ : state) {
-    if (n % 300 == 0) RequestScene(kSceneGame);
-    vuHeadless::SetKey('X', (n / 4) % 2 == 0);
-    vuHeadless::SetKey(vuPlatform::kVkLeft, (n / 120) % 2 == 0);
-    vuHeadless::SetKey(vuPlatform::kVkRight, (n / 120) % 2 == 1);
+    state.PauseTiming();
+    PlayFrame(n++);
+    state.ResumeTiming();
     vuHeadless::AdvanceClock(17);
-    FrameStep();
-    ++n;
+    vuHeadless::RenderAudio();
   }
 }
 
@@ -69,6 +91,7 @@ void BM_FullScreenOpaqueCopy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameFrame)->MinTime(2.0);
+BENCHMARK(BM_GameFrameSound)->MinTime(2.0);
 BENCHMARK(BM_FullScreenOpaqueCopy)->MinTime(1.0);
 
 // Collects the per-iteration times so the ratio can be printed after the table.
@@ -76,7 +99,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
   }
   std::map<std::string, double> times;
 };
@@ -87,9 +110,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double frame = reporter.times["BM_GameFrame/min_time:2.000"];
-  double copy = reporter.times["BM_FullScreenOpaqueCopy/min_time:1.000"];
+  const double frame = reporter.times["BM_GameFrame/min_time:2.000"];
+  const double sound = reporter.times["BM_GameFrameSound/min_time:2.000"];
+  const double copy = reporter.times["BM_FullScreenOpaqueCopy/min_time:1.000"];
   if (frame > 0 && copy > 0)
-    std::printf("\none frame of play = %.2f full-screen opaque copies (goal: at most 2)\n", frame / copy);
+    std::printf("\none frame of play = %.2f full-screen opaque copies (goal: at most 2)\n",
+                frame / copy);
+  if (sound > 0 && copy > 0)
+    std::printf("mixing one frame's sound (audio thread) = %.2f full-screen opaque copies\n",
+                sound / copy);
   return 0;
 }

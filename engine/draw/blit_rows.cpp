@@ -67,28 +67,76 @@ VU_INLINE int TintBlocks(uint16_t* row, int count, uint16_t halfMask, uint16_t a
 #define VU_WIDE __attribute__((target("avx2")))
 #define VU_BASE __attribute__((target("default")))
 
-// The keyed copy spelled in intrinsics: one compare and a blend with the destination for
-// every block. Telling wholly opaque and wholly transparent blocks apart saves memory traffic
-// but costs a mispredicted branch at every edge of a run, which is dearer on real sprites.
+// The keyed copy spelled in intrinsics. Stretches of 64 pixels that are wholly opaque are
+// stored without reading the destination and wholly transparent ones are skipped; any other
+// stretch blends every block with the destination, without a branch per block. Deciding per
+// block would mispredict at every edge of a run, which costs more than the extra reads; per
+// stretch, a picture made of large opaque or empty areas still takes the quick paths.
+VU_WIDE VU_INLINE void BlendAvx2(uint16_t* dst, __m256i s, __m256i transparent) {
+  __m256i* to = reinterpret_cast<__m256i*>(dst);
+  _mm256_storeu_si256(to, _mm256_blendv_epi8(s, _mm256_loadu_si256(to), transparent));
+}
+VU_WIDE VU_INLINE __m256i LoadAvx2(const uint16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
 VU_WIDE VU_INLINE int KeyedAvx2(uint16_t* dst, const uint16_t* src, int count, __m256i keys) {
   int i = 0;
+  for (; i + 64 <= count; i += 64) {
+    const __m256i s0 = LoadAvx2(src + i), s1 = LoadAvx2(src + i + 16);
+    const __m256i s2 = LoadAvx2(src + i + 32), s3 = LoadAvx2(src + i + 48);
+    const __m256i t0 = _mm256_cmpeq_epi16(s0, keys), t1 = _mm256_cmpeq_epi16(s1, keys);
+    const __m256i t2 = _mm256_cmpeq_epi16(s2, keys), t3 = _mm256_cmpeq_epi16(s3, keys);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(t0, t1), _mm256_or_si256(t2, t3));
+    const __m256i all = _mm256_and_si256(_mm256_and_si256(t0, t1), _mm256_and_si256(t2, t3));
+    uint16_t* d = dst + i;
+    if (_mm256_testz_si256(any, any)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s0);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 16), s1);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), s2);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 48), s3);
+    } else if (!_mm256_testc_si256(all, _mm256_set1_epi8(-1))) {
+      BlendAvx2(d, s0, t0), BlendAvx2(d + 16, s1, t1);
+      BlendAvx2(d + 32, s2, t2), BlendAvx2(d + 48, s3, t3);
+    }
+  }
   for (; i + 16 <= count; i += 16) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    const __m256i transparent = _mm256_cmpeq_epi16(s, keys);
-    __m256i* to = reinterpret_cast<__m256i*>(dst + i);
-    _mm256_storeu_si256(to, _mm256_blendv_epi8(s, _mm256_loadu_si256(to), transparent));
+    const __m256i s = LoadAvx2(src + i);
+    BlendAvx2(dst + i, s, _mm256_cmpeq_epi16(s, keys));
   }
   return i;
 }
+VU_INLINE void BlendSse2(uint16_t* dst, __m128i s, __m128i transparent) {
+  __m128i* to = reinterpret_cast<__m128i*>(dst);
+  const __m128i d = _mm_loadu_si128(to);
+  _mm_storeu_si128(to,
+                   _mm_or_si128(_mm_andnot_si128(transparent, s), _mm_and_si128(transparent, d)));
+}
+VU_INLINE __m128i LoadSse2(const uint16_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 VU_INLINE int KeyedSse2(uint16_t* dst, const uint16_t* src, int count, __m128i keys) {
   int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m128i s0 = LoadSse2(src + i), s1 = LoadSse2(src + i + 8);
+    const __m128i s2 = LoadSse2(src + i + 16), s3 = LoadSse2(src + i + 24);
+    const __m128i t0 = _mm_cmpeq_epi16(s0, keys), t1 = _mm_cmpeq_epi16(s1, keys);
+    const __m128i t2 = _mm_cmpeq_epi16(s2, keys), t3 = _mm_cmpeq_epi16(s3, keys);
+    const int any = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(t0, t1), _mm_or_si128(t2, t3)));
+    const int all = _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(t0, t1), _mm_and_si128(t2, t3)));
+    uint16_t* d = dst + i;
+    if (any == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), s1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), s2);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 24), s3);
+    } else if (all != 0xFFFF) {
+      BlendSse2(d, s0, t0), BlendSse2(d + 8, s1, t1);
+      BlendSse2(d + 16, s2, t2), BlendSse2(d + 24, s3, t3);
+    }
+  }
   for (; i + 8 <= count; i += 8) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const __m128i transparent = _mm_cmpeq_epi16(s, keys);
-    __m128i* to = reinterpret_cast<__m128i*>(dst + i);
-    const __m128i d = _mm_loadu_si128(to);
-    _mm_storeu_si128(to,
-                     _mm_or_si128(_mm_andnot_si128(transparent, s), _mm_and_si128(transparent, d)));
+    const __m128i s = LoadSse2(src + i);
+    BlendSse2(dst + i, s, _mm_cmpeq_epi16(s, keys));
   }
   return i;
 }
