@@ -22,7 +22,9 @@
 #include "support/vutest.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the AddressSanitizer runtime (GCC ships no header for it): the bytes allocated and not
+// freed, without those held back in its quarantine.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace reltest {

@@ -62,7 +62,12 @@ inline Outcome RunProgram(const std::string& program, const Launch& launch) {
   Outcome out;
   std::vector<std::string> args = {program};
   args.insert(args.end(), launch.args.begin(), launch.args.end());
-  std::vector<std::string> env = detail::MergedEnvironment(launch.env);
+  // Under the sanitizers, leaks inside system libraries (fontconfig, D-Bus, the GL driver SDL
+  // loads) are not the program's; the list is shared with the fuzz runs.
+  std::vector<std::string> changes = {"LSAN_OPTIONS=suppressions=" VU_SOURCE_DIR
+                                      "/fuzz/lsan.supp:print_suppressions=0"};
+  changes.insert(changes.end(), launch.env.begin(), launch.env.end());
+  std::vector<std::string> env = detail::MergedEnvironment(changes);
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -177,23 +177,42 @@ INSTANTIATE_TEST_SUITE_P(Files, BesideTheGame, ::testing::ValuesIn(kBesideCases)
 
 // ---- fonts and soundfont --------------------------------------------------------------------
 
-// A fontconfig set-up that knows no font at all: the HUD's digits go undrawn, one line says so,
-// and the game plays on.
-TEST(Surroundings, NoFontsAtAllLeaveTheTextUndrawn) {
+// Fontconfig set-ups without the Japanese faces: with no font at all the HUD's digits go
+// undrawn and one line says so; with only Latin fonts the nearest face draws them. Either way
+// the game plays on without an error box.
+struct FontCase {
+  const char* name;
+  std::string folder;  // the one font folder fontconfig is given
+  bool textDrawn;
+};
+
+class FontsTest : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(FontsTest, TheGamePlaysOn) {
+  const FontCase& c = GetParam();
+  if (!c.folder.empty() && c.folder[0] == '/' && !std::filesystem::exists(c.folder))
+    GTEST_SKIP() << c.folder << " is not installed";
   GameProgram game;
   game.PlaceAll();
+  const std::string folder = c.folder.empty() ? game.out() + "/none" : c.folder;
   vutest::WriteFile(game.out() + "/fonts.conf",
-                    "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + game.out() +
-                        "/none</dir><cachedir>" + game.out() + "/cache</cachedir></fontconfig>\n");
+                    "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + folder + "</dir><cachedir>" +
+                        game.out() + "/cache</cachedir></fontconfig>\n");
   Launch launch;
   launch.env = {"FONTCONFIG_FILE=" + game.out() + "/fonts.conf", "FONTCONFIG_PATH"};
   const Outcome o = game.Run(reltest::kStartAndIdle, kFrames, launch);
   ASSERT_TRUE(EndedWell(o));
   EXPECT_TRUE(ReachedGame(game.Trace()));
-  EXPECT_NE(o.err.find("no usable font"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("no usable font") == std::string::npos, c.textDrawn) << o.err;
   EXPECT_EQ(o.err.find(reltest::kErrorBoxTitle), std::string::npos) << o.err;
   EXPECT_FALSE(game.Shot().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Surroundings, FontsTest,
+                         ::testing::Values(FontCase{"NoFontsAtAll", "", false},
+                                           FontCase{"OnlyLatinFonts",
+                                                    "/usr/share/fonts/truetype/dejavu", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // No soundfont anywhere: VU_SOUNDFONT names nothing and the machine's soundfont folders are
 // hidden (a private mount namespace, where the system allows one). Music stays silent, said
@@ -266,8 +285,11 @@ TEST(Surroundings, NoAudioDeviceOnTheRealBackendPlaysSilently) {
   game.PlaceAll();
   Launch launch;
   launch.cwd = game.work();
+  // Under the sanitizers, full stacks: the GL driver behind the renderer has no frame pointers,
+  // and only a full stack shows that its leaks are SDL's, not the program's.
   launch.env = {"VU_PLATFORM=sdl", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=nosuchdevice",
-                "XDG_RUNTIME_DIR=" + game.out()};
+                "XDG_RUNTIME_DIR=" + game.out(),
+                "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"};
   launch.timeoutSeconds = 60;
   // The program is started, left to run its frames for three seconds, then closed; one that
   // has ended before (status 3) did not play on.
