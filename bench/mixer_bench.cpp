@@ -21,7 +21,8 @@ constexpr int kSourceRate = 22050;
 
 vuSound::PcmFormat Mono(int bits) {
   const uint16_t align = static_cast<uint16_t>(bits / 8);
-  return {1, 1, kSourceRate, kSourceRate * align, align, static_cast<uint16_t>(bits)};
+  return {1, 1, kSourceRate, static_cast<uint32_t>(kSourceRate * align), align,
+          static_cast<uint16_t>(bits)};
 }
 
 // One second of a tone with some noise, so no two voices read the same bytes.

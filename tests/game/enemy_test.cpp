@@ -90,7 +90,9 @@ TEST_F(FormationTest, FiringIntervalsFollowTheStage) {
   for (const auto& c : cases) EXPECT_EQ(FireIntervalForStage(c[0]), c[1]) << c[0];
   Build();
   for (Slot e : enemies)
-    if (e) EXPECT_GE(static_cast<Enemy*>(e)->fireCountdown, 50);
+    if (e) {
+      EXPECT_GE(static_cast<Enemy*>(e)->fireCountdown, 50);
+    }
 }
 
 TEST_F(FormationTest, AnAimedShooterWithNoPlayerWaitsAFullInterval) {

@@ -42,7 +42,9 @@ TEST(FuzzCases, BmpColourMasksMustBeOneRunOfBits) {
     const bool ok = vuDraw::DecodeBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size(),
                                       &image);
     ASSERT_EQ(ok, c.decodes) << std::hex << c.red << " " << c.green << " " << c.blue;
-    if (ok) EXPECT_EQ(image.pixels, std::vector<uint32_t>{c.colour}) << std::hex << c.red;
+    if (ok) {
+      EXPECT_EQ(image.pixels, std::vector<uint32_t>{c.colour}) << std::hex << c.red;
+    }
   }
 }
 

@@ -219,7 +219,9 @@ TEST(MidiFile, DamagedCopiesNeverReadOutOfBounds) {
       ASSERT_GE(e.time, i ? piece.events[i - 1].time : 0);
       ASSERT_LE(e.time, piece.length);
       ASSERT_GE(e.status, 0x80);
-      if (e.status == 0xF0) ASSERT_LE(e.sysexOffset + e.sysexLength, piece.sysex.size());
+      if (e.status == 0xF0) {
+        ASSERT_LE(e.sysexOffset + e.sysexLength, piece.sysex.size());
+      }
     }
   }
   EXPECT_GT(read, 0);
