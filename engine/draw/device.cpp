@@ -3,6 +3,7 @@
 // so a frame allocates nothing once it has run once.
 #include "draw/device.h"
 
+#include <cstring>
 #include <vector>
 
 #include "draw/blit_rows.h"
@@ -110,6 +111,13 @@ int BltColorFill(Surface* dst, const Rect& r, uint16_t value) {
   if (dst == nullptr || dst->pixels.empty()) return kDdErrInvalidObject;
   if (dst->lost) return kDdErrSurfaceLost;
   if (!Inside(*dst, r)) return kDdErrInvalidRect;
+  // Whole rows in a value whose two bytes are equal (black, white) are one block for memset,
+  // which the C library writes at the memory's full speed.
+  if (r.left == 0 && r.right == dst->pitch && (value >> 8) == (value & 0xFF)) {
+    std::memset(dst->Row(r.top), value & 0xFF,
+                static_cast<size_t>(r.bottom - r.top) * dst->pitch * sizeof(uint16_t));
+    return kDdOk;
+  }
   for (int y = r.top; y < r.bottom; ++y) FillRow(dst->Row(y) + r.left, r.right - r.left, value);
   return kDdOk;
 }

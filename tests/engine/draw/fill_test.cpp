@@ -38,6 +38,21 @@ TEST_P(FillTest, FillsCoverTheirRectangleOnly) {
   EXPECT_EQ(drawtest::ObjectPixel(object, 2, 2), 0);
 }
 
+// Bands of whole rows take a quicker path when the value's two bytes are equal; either way
+// the band, and only the band, changes.
+TEST_P(FillTest, WholeRowBandsFillOnlyTheirRows) {
+  for (const int value : {0x0000, 0xFFFF, 0x4141, 0x1234}) {
+    drawtest::FillSurface(drawtest::Back(), 0x1111);
+    vuDraw::FillRect(0, 3, 32, 6, value);
+    for (const int x : {0, 31}) {
+      EXPECT_EQ(BackPixel(x, 2), 0x1111) << std::hex << value;
+      EXPECT_EQ(BackPixel(x, 3), value) << std::hex << value;
+      EXPECT_EQ(BackPixel(x, 5), value) << std::hex << value;
+      EXPECT_EQ(BackPixel(x, 6), 0x1111) << std::hex << value;
+    }
+  }
+}
+
 // Fills are not clipped: a rectangle reaching outside the back buffer is refused whole.
 TEST_P(FillTest, RectanglesOutsideTheSurfaceAreRefused) {
   drawtest::FillSurface(drawtest::Back(), 0x1111);
