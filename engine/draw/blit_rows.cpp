@@ -156,6 +156,11 @@ void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int src
     for (int i = KeyedSse2(dst, src, w, keys); i < w; ++i)
       if (src[i] != key) dst[i] = src[i];
 }
+// clang counts the versions the loader picks among as unused.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
 VU_WIDE int FillVectors(uint16_t* dst, int count, uint16_t value) {
   return FillBlocks<Pixels16>(dst, count, value);
 }
@@ -168,6 +173,9 @@ VU_WIDE int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t ad
 VU_BASE int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
   return TintBlocks<Pixels8>(row, count, halfMask, add);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 KeyedRectKernel PickKeyedRect() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? KeyedRectAvx2 : KeyedRectBaseline;
