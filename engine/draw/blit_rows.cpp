@@ -21,7 +21,8 @@ typedef uint16_t Pixels16 __attribute__((vector_size(32)));
 
 // Each block helper handles whole vectors and returns how many pixels it did; the caller
 // finishes the row one pixel at a time.
-// Every block takes the select, without a branch on its contents (see KeyedAvx2).
+// The portable keyed copy (processors other than x86-64): every block takes the select,
+// without a branch on its contents.
 template <typename V>
 VU_INLINE int KeyedBlocks(uint16_t* __restrict dst, const uint16_t* __restrict src, int count,
                           uint16_t key) {
