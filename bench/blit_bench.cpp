@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench_times.h"
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
 
@@ -193,33 +193,17 @@ void BM_PresentNoWait(benchmark::State& state) {
 
 // ---- ratios -------------------------------------------------------------------------------------
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchtimes::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // The quickest repetition of each: on a shared machine the others carry other work.
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      const double ns = r.GetAdjustedCPUTime() * Scale(r.time_unit);
-      std::string name = r.run_name.function_name;
-      if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
-      double& best = ns_[name];
-      if (best <= 0 || ns < best) best = ns;
-      // Presenting hands work to the display server and the renderer's threads: wall time.
-      const double wall = r.GetAdjustedRealTime() * Scale(r.time_unit);
-      double& bestWall = wallNs_[name];
-      if (bestWall <= 0 || wall < bestWall) bestWall = wall;
-    }
-  }
-
   void Finalize() override {
-    ConsoleReporter::Finalize();
+    TimesReporter::Finalize();
     std::printf("\n");
-    const double memcpyNs = ns_["BM_MemcpyFrame"];
+    const double memcpyNs = CpuNs("BM_MemcpyFrame");
     if (memcpyNs > 0) PrintCopies(memcpyNs);
-    if (ns_["BM_BuildTables"] > 0)
-      std::printf("lookup tables built in %.2f ms\n", ns_["BM_BuildTables"] / 1e6);
-    const double present = wallNs_["BM_PresentNoWait"];
+    if (CpuNs("BM_BuildTables") > 0)
+      std::printf("lookup tables built in %.2f ms\n", CpuNs("BM_BuildTables") / 1e6);
+    // Presenting hands work to the display server and the renderer's threads: wall time.
+    const double present = WallNs("BM_PresentNoWait");
     if (present > 0)
       std::printf("present without the wait (wall time): %.1f us = %.1f %% of a 60 Hz frame\n",
                   present / 1e3, present / (1e9 / 60) * 100);
@@ -228,7 +212,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   // Speed as pixels per second, relative to memcpy moving the 640 x 480 frame.
   double Speed(const std::string& name, double pixels, double memcpyNs) {
-    const double ns = ns_[name];
+    const double ns = CpuNs(name);
     return ns > 0 ? (pixels / ns) / (kFramePixels / memcpyNs) : 0.0;
   }
 
@@ -248,21 +232,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 Speed("BM_EngineOpaque", kFramePixels, memcpyNs),
                 Speed("BM_SdlOpaque", kFramePixels, memcpyNs));
   }
-
-  static double Scale(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond:
-        return 1e9;
-      case benchmark::kMillisecond:
-        return 1e6;
-      case benchmark::kMicrosecond:
-        return 1e3;
-      default:
-        return 1.0;
-    }
-  }
-  std::map<std::string, double> ns_;
-  std::map<std::string, double> wallNs_;
 };
 
 }  // namespace

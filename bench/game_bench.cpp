@@ -10,12 +10,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
+#include "bench_times.h"
 #include "engine/vu.h"
 #include "game/actors.h"
 #include "game/scene_machine.h"
@@ -26,7 +25,6 @@
 #include "resources/resources.h"
 
 namespace {
-
 
 // A full formation in a scratch folder, the game's pictures and sounds, the screen.
 void StartGame() {
@@ -94,25 +92,15 @@ BENCHMARK(BM_GameFrame)->MinTime(2.0);
 BENCHMARK(BM_GameFrameSound)->MinTime(2.0);
 BENCHMARK(BM_FullScreenOpaqueCopy)->MinTime(1.0);
 
-// Collects the per-iteration times so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  benchtimes::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double frame = reporter.times["BM_GameFrame/min_time:2.000"];
-  const double sound = reporter.times["BM_GameFrameSound/min_time:2.000"];
-  const double copy = reporter.times["BM_FullScreenOpaqueCopy/min_time:1.000"];
+  const double frame = reporter.CpuNs("BM_GameFrame");
+  const double sound = reporter.CpuNs("BM_GameFrameSound");
+  const double copy = reporter.CpuNs("BM_FullScreenOpaqueCopy");
   if (frame > 0 && copy > 0)
     std::printf("\none frame of play = %.2f full-screen opaque copies (goal: at most 2)\n",
                 frame / copy);

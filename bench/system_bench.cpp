@@ -13,11 +13,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_times.h"
 #include "engine/vu.h"
 #include "game/scene_machine.h"
 #include "platform/headless/headless.h"
@@ -69,27 +69,19 @@ void BM_CopyFrame640x480(benchmark::State& s) {
 BENCHMARK(BM_CopyFrame640x480);
 
 // Prints the usual table, then each benchmark's time per iteration against the baselines.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchtimes::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    double step = times_["BM_EmptyFrameStep"];
-    double clock = times_["BM_UpdateFrameClock"];
-    double copy = times_["BM_CopyFrame640x480"];
+    TimesReporter::Finalize();
+    const double step = CpuNs("BM_EmptyFrameStep");
+    const double clock = CpuNs("BM_UpdateFrameClock");
+    const double copy = CpuNs("BM_CopyFrame640x480");
     if (step <= 0 || clock <= 0 || copy <= 0) return;
     std::printf(
         "\nempty frame step (processor time): %.1f ns = %.2f x one UpdateFrameClock = "
         "%.4f x one copy of a 640x480 16-bit frame\n",
         step, step / clock, step / copy);
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 // ---- processor time of the inactive pump (sdl)

@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench_times.h"
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
 
@@ -101,18 +101,11 @@ BENCHMARK(BM_TextBlock200)->Unit(benchmark::kMicrosecond);
 // ---- ratios
 // --------------------------------------------------------------------------------------
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchtimes::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        ns_[r.benchmark_name()] = r.GetAdjustedCPUTime() * Scale(r.time_unit);
-  }
-
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double copy = ns_["BM_FullScreenOpaqueCopy"];
+    TimesReporter::Finalize();
+    const double copy = CpuNs("BM_FullScreenOpaqueCopy");
     if (copy <= 0) return;
     std::printf("\nAgainst one full-screen opaque copy (%.1f us):\n", copy / 1000);
     Print("HUD text of a frame", "BM_HudText", copy, "goal: at most 0.25");
@@ -121,24 +114,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  static double Scale(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond:
-        return 1e9;
-      case benchmark::kMillisecond:
-        return 1e6;
-      case benchmark::kMicrosecond:
-        return 1e3;
-      default:
-        return 1;
-    }
-  }
   void Print(const char* what, const char* name, double copy, const char* note) {
-    const double ns = ns_[name];
+    const double ns = CpuNs(name);
     if (ns <= 0) return;
     std::printf("  %-30s %9.2f us  %7.3f x  %s\n", what, ns / 1000, ns / copy, note);
   }
-  std::map<std::string, double> ns_;
 };
 
 }  // namespace
