@@ -1,0 +1,178 @@
+// The effects gallery: one page per family of effects, drawn live. Right, Space or X turns to
+// the next page, Left to the previous one, Escape quits.
+//   example_gallery --window --scale 2
+//   example_gallery --page 3 --headless --frames 60 --shot 60:page3.bmp
+// --page N (counted from 1) opens the gallery on page N; every other option is the engine's.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "draw/gdi.h"
+#include "page.h"
+#include "vu.h"
+
+namespace gallery {
+namespace {
+
+struct Entry {
+  int order;
+  int sequence;
+  Page page;
+};
+
+// Built during static initialisation, before main, by the families' GALLERY_PAGE lines.
+std::vector<Entry>& Pages() {
+  static std::vector<Entry> pages;
+  return pages;
+}
+
+int current = 0;
+int photo = 0;
+int sprite = 0;
+
+void MakePhoto() {
+  photo = vuDraw::CreateObject(256, 256, 2);
+  vuDraw::Surface* s = vuDraw::ObjectSurface(photo);
+  if (s == nullptr) return;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      // Sky fading to the horizon, two rolling hills, a sun; never pure black.
+      unsigned r = 40 + y / 2, g = 90 + y / 3, b = 230 - y / 3;
+      const int hill1 = 170 + (((x - 70) * (x - 70)) >> 8);
+      const int hill2 = 190 + (((x - 200) * (x - 200)) >> 9);
+      if (y > hill1 || y > hill2) {
+        r = 40 + ((x * 3 + y) & 31);
+        g = 120 + (y - 160) / 2;
+        b = 40;
+      }
+      const int dx = x - 180, dy = y - 70;
+      if (dx * dx + dy * dy < 28 * 28) r = 255, g = 220, b = 90;
+      if (((x / 32) + (y / 32)) % 2 == 0 && y < 24) r = 250, g = 250, b = 250;  // a white strip
+      s->Row(y)[x] = Pixel(r | g << 8 | b << 16);
+    }
+}
+
+void MakeSprite() {
+  sprite = vuDraw::CreateObject(64, 64, 2);
+  vuDraw::Surface* s = vuDraw::ObjectSurface(sprite);
+  if (s == nullptr) return;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int dx = x - 32, dy = y - 34;
+      unsigned short p = 0;
+      if (dx * dx + dy * dy * 3 / 2 < 26 * 26)
+        p = Pixel(0x40A0F0u - static_cast<unsigned>(y) * 0x010200u);
+      if (((x >= 20 && x < 26) || (x >= 38 && x < 44)) && y >= 24 && y < 34) p = Pixel(0x202020);
+      if (y > 50 && (x / 6) % 2 == 0 && dx * dx < 24 * 24) p = Pixel(0x3080D0);  // tentacles
+      s->Row(y)[x] = p;
+    }
+}
+
+void Startup() {
+  vuDraw::Screen(640, 480, 1);
+  MakePhoto();
+  MakeSprite();
+  if (!Pages().empty() && Pages()[current].page.enter) Pages()[current].page.enter();
+}
+
+void Caption() {
+  char line[160];
+  if (Pages().empty()) {
+    std::snprintf(line, sizeof line, "no pages");
+  } else {
+    std::snprintf(line, sizeof line, "%d/%d  %s", current + 1, static_cast<int>(Pages().size()),
+                  Pages()[current].page.title);
+  }
+  vuDraw::FillRect(0, 456, 640, 480, Pixel(0x201810));
+  vuDraw::CreateFont(1, 16, 0, 0, 0, 0);
+  vuDraw::SetTextColors(0xE0F0FF, 0, 1);
+  vuDraw::PutText(8, 460, line);
+  vuDraw::DeleteFont();
+}
+
+void Frame() {
+  vuSystem::UpdateFrameClock();
+  if (Pages().empty()) {
+    Backdrop();
+  } else {
+    Pages()[current].page.frame();
+  }
+  Caption();
+  vuDraw::Present();
+}
+
+void Turn(int by) {
+  const int n = static_cast<int>(Pages().size());
+  if (n == 0) return;
+  current = (current + by + n) % n;
+  if (Pages()[current].page.enter) Pages()[current].page.enter();
+}
+
+void OnKey(int key) {
+  switch (key) {
+    case vuPlatform::kVkEscape:
+      vuSystem::Shutdown();
+      break;
+    case vuPlatform::kVkRight:
+    case vuPlatform::kVkSpace:
+    case 'X':
+      Turn(1);
+      break;
+    case vuPlatform::kVkLeft:
+      Turn(-1);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool AddPage(int order, const Page& page) {
+  std::vector<Entry>& pages = Pages();
+  pages.push_back(Entry{order, static_cast<int>(pages.size()), page});
+  std::stable_sort(pages.begin(), pages.end(),
+                   [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  return true;
+}
+
+int Photo() { return photo; }
+int Sprite() { return sprite; }
+
+unsigned short Pixel(unsigned colorRef) {
+  return vuDraw::ColorRefToPixel(vuDraw::state.pixelFormat, colorRef);
+}
+
+void Backdrop() {
+  for (int y = 0; y < 456; y += 16)
+    for (int x = 0; x < 640; x += 16)
+      vuDraw::FillRect(x, y, x + 16, y + 16, Pixel(((x + y) / 16) % 2 ? 0x403830 : 0x302820));
+}
+
+}  // namespace gallery
+
+int main(int argc, char** argv) {
+  // Take --page N out before the engine sees the options.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc) {
+      const int n = std::atoi(argv[++i]);
+      const int count = static_cast<int>(gallery::Pages().size());
+      if (n < 1 || n > count) {
+        std::fprintf(stderr, "%s: --page wants a page from 1 to %d\n", argv[0], count);
+        return 2;
+      }
+      gallery::current = n - 1;
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  vuSystem::Game game;
+  game.title = "vu effects gallery";
+  game.startup = gallery::Startup;
+  game.frameStep = gallery::Frame;
+  game.onKeyDown = gallery::OnKey;
+  return vuSystem::Main(static_cast<int>(args.size()), args.data(), game);
+}
