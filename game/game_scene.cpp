@@ -57,7 +57,7 @@ Stage::Stage(Slot* ps, Slot* shots, Slot* en, Slot* fx)
 
 void Stage::RunGameFrame() {
   float hundredths = vuSystem::state.frameSeconds * 100;
-  if (vuSystem::state.sceneEntered == 1) gameTimers.respawnTimer = 100;
+  if (sceneState.sceneEntered == 1) gameTimers.respawnTimer = 100;
   if (playerSlots[0] == nullptr) gameTimers.respawnTimer += hundredths;
   if (playerSlots[0] == nullptr && gameRecord.lives() >= 0 && gameTimers.respawnTimer > 100) {
     gameTimers.respawnTimer = 0;
@@ -116,7 +116,7 @@ void Stage::RunGameFrame() {
 }
 
 void GameSceneFrame() {
-  if (vuSystem::state.sceneEntered == 1) {
+  if (sceneState.sceneEntered == 1) {
     delete currentGameStage;
     currentGameStage = new Stage(playerSlots, playerShots, enemies, effects);
   }

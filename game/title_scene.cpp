@@ -59,7 +59,7 @@ void Choose() {
 }  // namespace
 
 void Stage::RunTitleFrame() {
-  if (vuSystem::state.sceneEntered == 1) {
+  if (sceneState.sceneEntered == 1) {
     titleState.titlePanel = 0;
     gameRecord.LoadHighScores();
     vuSound::PlayMusic("dream1.mid", 1);
