@@ -7,6 +7,7 @@
 #include "game/record.h"
 #include "game/scene_machine.h"
 #include "game/stage.h"
+#include "game/startup.h"
 #include "game/title_scene.h"
 
 TitleState titleState;
