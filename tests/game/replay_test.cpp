@@ -53,7 +53,8 @@ TEST_F(ReplayTest, AnotherSeedPlaysAnotherGame) {
 
 TEST_F(ReplayTest, AMissingStageMapEndsTheProgramWithMinusOne) {
   std::filesystem::remove("emap.txt");
-  EXPECT_EQ(RunGame("--frames 10"), 255);  // exit(-1) as the shell sees it
+  EXPECT_EQ(RunGame("--frames 10 --audio-out missing.wav"), 255);  // exit(-1) as the shell sees it
+  EXPECT_EQ(vutest::ReadFile("missing.wav").substr(0, 4), "RIFF");  // the runner still wrote it
 }
 
 // The quit item ends the program at once with status 0, and what the runner writes is whole:
