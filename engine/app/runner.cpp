@@ -73,7 +73,7 @@ bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error)
     ScriptEvent e;
     if (n != 3 || !ParseLong(frameText, &e.frame) || e.frame < 1)
       return fail("expected \"FRAME KEY down|up\" with FRAME from 1");
-    e.key = vuPlatform::VirtualKeyFromName(keyText);
+    e.key = VirtualKeyFromName(keyText);
     if (e.key <= 0) return fail("unknown key name");
     if (std::strcmp(actionText, "down") == 0)
       e.down = true;

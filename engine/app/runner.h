@@ -32,6 +32,10 @@ struct ScriptEvent {
 // Returns false with a message naming the line on error.
 bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error);
 
+// A key name as scripts write it ("LEFT", "X", "ESCAPE", "F1", or a decimal code) to its
+// virtual-key code; -1 when unknown.
+int VirtualKeyFromName(const char* name);
+
 void RunnerPrintUsage(FILE* out);
 // Looks at argv[i]: returns how many arguments it took (0: not a runner option, -1: bad value).
 int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* options);
