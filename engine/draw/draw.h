@@ -5,6 +5,8 @@
 #include "draw/blit.h"
 #include "draw/fill.h"
 #include "draw/objects.h"
+#include "draw/pixel_effects.h"
+#include "draw/primitives.h"
 #include "draw/screen_state.h"
 #include "draw/tables.h"
 #include "draw/text.h"
@@ -12,7 +14,7 @@
 
 namespace vuDraw {
 
-struct State : ScreenState, ObjectState, TableState, TextState {};
+struct State : ScreenState, ObjectState, TableState, TextState, PixelEffectState {};
 extern State state;
 void ResetState();
 

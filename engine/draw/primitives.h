@@ -1,0 +1,34 @@
+// Pixel, line, rectangle, polygon, Bézier and inversion drawn on the back buffer through its
+// device context. Colours are COLORREF values (0x00BBGGRR) taken to the surface's format;
+// everything is cut at the back buffer's edges (the clip rectangle does not apply).
+#pragma once
+#include <cstdint>
+
+namespace vuDraw {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+// Each returns what giving the context back answers (kDdOk), or the surface's error when the
+// back buffer cannot give a context (missing or lost); GetPixelRGB answers nothing.
+int InvertRect(int left, int top, int right, int bottom);
+int PutPixel(int x, int y, uint32_t color);
+// Outside the back buffer the context answers CLR_INVALID, read as 255, 255, 255.
+void GetPixelRGB(int x, int y, int* red, int* green, int* blue);
+// A solid pen of the given width (below 1 counts as 1). A 1-pixel line walks from the first
+// point and leaves the end point undrawn; wider lines have round ends.
+int DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int width);
+// Covers left..right-1 x top..bottom-1: the pen's frame lies inside, the fill within it.
+int DrawRectangle(int left, int top, int right, int bottom, uint32_t fill, uint32_t color,
+                  int width);
+// A closed outline in the pen's colour. fillMode 0 leaves the inside alone; otherwise the inside
+// (alternate rule) gets a diagonal cross hatch of 8-pixel spacing in color, with the spaces
+// between its lines in back (fillMode 1) or left as they were (fillMode 2).
+int DrawPolygon(const Point* points, int count, uint32_t color, uint32_t back, int width,
+                int fillMode);
+// Cubic segments: count = 3 x segments + 1; any other count draws nothing.
+int DrawBezier(const Point* points, int count, uint32_t color, int width);
+
+}  // namespace vuDraw
