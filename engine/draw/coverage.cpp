@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace vuDraw {
 namespace {
@@ -45,8 +44,8 @@ bool Ready(int width, int height) {
 
 double Far(double v) { return std::clamp(v, -kFar, kFar); }
 
-// Clears the box (the points' extent grown by margin, cut to the canvas) and readies cairo to
-// render inside it only.
+// The box (the points' extent grown by margin, cut to the canvas), with cairo readied to render
+// inside it only.
 Coverage Begin(const Point* points, int count, double margin) {
   Coverage c;
   double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
@@ -61,12 +60,9 @@ Coverage Begin(const Point* points, int count, double margin) {
   c.right = static_cast<int>(std::min(double(canvas.width), std::ceil(maxX + margin) + 1));
   c.bottom = static_cast<int>(std::min(double(canvas.height), std::ceil(maxY + margin) + 1));
   if (c.Empty()) return c;
-  cairo_surface_flush(canvas.surface);
+  // The mask is all clear here: whoever used the last shape cleared what it read.
   c.stride = cairo_image_surface_get_stride(canvas.surface);
   c.mask = cairo_image_surface_get_data(canvas.surface);
-  uint8_t* data = cairo_image_surface_get_data(canvas.surface);
-  for (int y = c.top; y < c.bottom; ++y)
-    std::memset(data + static_cast<size_t>(y) * c.stride + c.left, 0, c.right - c.left);
   cairo_surface_mark_dirty_rectangle(canvas.surface, c.left, c.top, c.right - c.left,
                                      c.bottom - c.top);
   cairo_t* cr = canvas.cr;

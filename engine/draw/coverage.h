@@ -17,13 +17,14 @@ struct Coverage {
   int top = 0;
   int right = 0;
   int bottom = 0;
-  const uint8_t* mask = nullptr;
+  uint8_t* mask = nullptr;
   int stride = 0;
   bool Empty() const { return right <= left || bottom <= top; }
-  const uint8_t* Row(int y) const { return mask + static_cast<size_t>(y) * stride; }
+  uint8_t* Row(int y) const { return mask + static_cast<size_t>(y) * stride; }
 };
 
-// Points are pixel centres. Each clears and renders the mask for a target of width x height.
+// Points are pixel centres. Each renders the mask for a target of width x height; the caller
+// reads the covered box and clears every byte it found set, so the next shape starts clear.
 Coverage StrokePolyline(int width, int height, const Point* points, int count, bool closed,
                         int penWidth);
 Coverage FillPolygon(int width, int height, const Point* points, int count);

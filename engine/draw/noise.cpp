@@ -1,8 +1,11 @@
 // Added noise: each pixel's five-bit components brightened by the next noise table entry
 // (shifted), saturating at 31. The table is read in runs up to its end, and each run is worked
-// eight pixels at a time with vector arithmetic on the components.
+// eight pixels at a time with the processor's saturating vector add.
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "draw/area.h"
 #include "draw/draw.h"
@@ -10,48 +13,57 @@
 namespace vuDraw {
 namespace {
 
-typedef uint16_t Lanes __attribute__((vector_size(16)));
-typedef uint8_t Bytes __attribute__((vector_size(8)));
-
 // The five-bit components of a pixel lie at the 5-bit shifts (the top five bits of each field);
 // a pixel with bits outside the format's fields reads as black, as the component table has it.
 struct NoiseShape {
-  uint16_t shifts[3] = {state.red5Shift, state.green5Shift, state.blue5Shift};
+  int shifts[3] = {state.red5Shift, state.green5Shift, state.blue5Shift};
   uint16_t outside = 0;
-  uint16_t apply[3] = {0xFFFF, 0xFFFF, 0xFFFF};  // all ones where the component gets noise
+  bool apply[3] = {true, true, true};
   int shift = 0;
 };
 
-template <typename V>
-V Component(V p, V n, const NoiseShape& k, int f) {
-  V c = (p >> k.shifts[f]) & 31;
-  c = c + (n & k.apply[f]);
-  const V over = static_cast<V>(c > 31);
-  return static_cast<V>((c & ~over) | (31 & over)) << k.shifts[f];
+uint16_t NoisePixel(uint16_t v, int n, const NoiseShape& k) {
+  if ((v & k.outside) != 0) v = 0;
+  uint16_t out = 0;
+  for (int f = 0; f < 3; ++f) {
+    const int c = ((v >> k.shifts[f]) & 31) + (k.apply[f] ? n << k.shift : 0);
+    out = static_cast<uint16_t>(out | std::min(c, 31) << k.shifts[f]);
+  }
+  return out;
 }
+
+#ifdef __SSE2__
+// One component of eight pixels: moved to the top five bits of its lane, where the unsigned
+// saturating add stops at 31, then put back in its place.
+inline __m128i Component(__m128i p, __m128i noiseTop, int shift) {
+  const __m128i top = _mm_slli_epi16(_mm_srli_epi16(p, shift), 11);
+  return _mm_slli_epi16(_mm_srli_epi16(_mm_adds_epu16(top, noiseTop), 11), shift);
+}
+#endif
 
 void NoiseRun(uint16_t* p, const uint8_t* noise, int count, const NoiseShape& k) {
   int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi16(31);
+  const __m128i keep[3] = {_mm_set1_epi16(k.apply[0] ? -1 : 0), _mm_set1_epi16(k.apply[1] ? -1 : 0),
+                           _mm_set1_epi16(k.apply[2] ? -1 : 0)};
+  const __m128i outside = _mm_set1_epi16(static_cast<int16_t>(k.outside));
+  const __m128i shift = _mm_cvtsi32_si128(k.shift);
   for (; i + 8 <= count; i += 8) {
-    Lanes px;
-    Bytes nb;
-    std::memcpy(&px, p + i, sizeof px);
-    std::memcpy(&nb, noise + i, sizeof nb);
-    const Lanes n = __builtin_convertvector(nb, Lanes) << k.shift;
-    px &= ~static_cast<Lanes>((px & k.outside) != 0);
-    const Lanes out = Component(px, n, k, 0) | Component(px, n, k, 1) | Component(px, n, k, 2);
-    std::memcpy(p + i, &out, sizeof out);
+    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(noise + i));
+    // Noise above 31 saturates anyway, so it is capped before it moves to the top bits.
+    __m128i n = _mm_min_epi16(_mm_sll_epi16(_mm_unpacklo_epi8(bytes, zero), shift), limit);
+    n = _mm_slli_epi16(n, 11);
+    px = _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(px, outside), zero), px);
+    const __m128i out = _mm_or_si128(
+        _mm_or_si128(Component(px, _mm_and_si128(n, keep[0]), k.shifts[0]),
+                     Component(px, _mm_and_si128(n, keep[1]), k.shifts[1])),
+        Component(px, _mm_and_si128(n, keep[2]), k.shifts[2]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
   }
-  for (; i < count; ++i) {
-    uint16_t v = p[i];
-    if ((v & k.outside) != 0) v = 0;
-    uint16_t out = 0;
-    for (int f = 0; f < 3; ++f) {
-      int c = ((v >> k.shifts[f]) & 31) + ((noise[i] << k.shift) & k.apply[f]);
-      out = static_cast<uint16_t>(out | std::min(c, 31) << k.shifts[f]);
-    }
-    p[i] = out;
-  }
+#endif
+  for (; i < count; ++i) p[i] = NoisePixel(p[i], noise[i], k);
 }
 
 int Noise(NoiseWalk* walk, const int flags[3], int shift, int x, int y, int w, int h) {
@@ -62,7 +74,7 @@ int Noise(NoiseWalk* walk, const int flags[3], int shift, int x, int y, int w, i
   if (!CutArea(x, y, w, h, s.width, s.height, &a)) return 1;
   NoiseShape k;
   k.outside = static_cast<uint16_t>(~(s.format.redMask | s.format.greenMask | s.format.blueMask));
-  for (int f = 0; f < 3; ++f) k.apply[f] = flags[f] != 0 ? 0xFFFF : 0;
+  for (int f = 0; f < 3; ++f) k.apply[f] = flags[f] != 0;
   // Noise of 1 or 2 shifted by 5 or more saturates every component, as any larger shift does; a
   // negative shift adds the noise unshifted.
   k.shift = std::clamp(shift, 0, 5);

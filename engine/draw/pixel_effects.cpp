@@ -3,6 +3,7 @@
 #include "draw/pixel_effects.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/system.h"
 #include "draw/area.h"
@@ -39,21 +40,40 @@ void AdvanceNoise(NoiseWalk* walk) {
 namespace {
 
 // Four neighbours averaged per five-bit component; a flagged component then drops by one
-// unless it is already 0.
+// unless it is already 0. Components are spread ten bits apart in one word, so the four sums
+// and the shift happen once for all three; a pixel with bits outside the format's fields
+// reads as black, as the component table has it.
 struct Averager {
-  const uint8_t (*rgb)[3] = state.pixelToRgb5.get();
   uint16_t shifts[3] = {state.red5Shift, state.green5Shift, state.blue5Shift};
-  int fade[3] = {0, 0, 0};
+  uint16_t outside = 0;
+  uint32_t fadeMask = 0;  // bit 10 * field set for each fading field
 
-  uint16_t operator()(uint16_t a, uint16_t b, uint16_t c, uint16_t d) const {
-    const uint8_t *pa = rgb[a], *pb = rgb[b], *pc = rgb[c], *pd = rgb[d];
-    uint16_t out = 0;
-    for (int f = 0; f < 3; ++f) {
-      int v = (pa[f] + pb[f] + pc[f] + pd[f]) >> 2;
-      if (fade[f] != 0 && v > 0) --v;
-      out = static_cast<uint16_t>(out | v << shifts[f]);
+  explicit Averager(const Surface& s, const int fade[3]) {
+    outside = static_cast<uint16_t>(~(s.format.redMask | s.format.greenMask | s.format.blueMask));
+    for (int f = 0; f < 3; ++f)
+      if (fade[f] != 0) fadeMask |= 1u << (10 * (2 - f));
+  }
+  uint32_t Spread(uint16_t p) const {
+    if ((p & outside) != 0) return 0;
+    return ((p >> shifts[0]) & 31u) << 20 | ((p >> shifts[1]) & 31u) << 10 |
+           ((p >> shifts[2]) & 31u);
+  }
+  // The average of four spread pixels, spread.
+  uint32_t Average(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const {
+    uint32_t v = ((a + b + c + d) >> 2) & 0x1F07C1Fu;
+    if (fadeMask != 0) {
+      // Each fading field that is not 0 loses one.
+      const uint32_t nonZero = (v + 0x1F07C1Fu) & 0x2008020u;  // a field's bit 5: above 0
+      v -= (nonZero >> 5) & fadeMask;
     }
-    return out;
+    return v;
+  }
+  uint16_t Pixel(uint32_t v) const {
+    return static_cast<uint16_t>((v >> 20 & 31u) << shifts[0] | (v >> 10 & 31u) << shifts[1] |
+                                 (v & 31u) << shifts[2]);
+  }
+  uint16_t operator()(uint16_t a, uint16_t b, uint16_t c, uint16_t d) const {
+    return Pixel(Average(Spread(a), Spread(b), Spread(c), Spread(d)));
   }
 };
 
@@ -64,8 +84,7 @@ int RunSmoke(NoiseWalk* walk, const int fade[3], int x, int y, int w, int h) {
   // The walk reads one row below the area, so that row must be on the surface too.
   Area a;
   if (!CutArea(x, y, w, h, s.width, s.height - 1, &a)) return 1;
-  Averager average;
-  std::copy(fade, fade + 3, average.fade);
+  const Averager average(s, fade);
   const uint8_t* noise = state.noiseTable.get();
   for (int j = 1; j <= a.h - 2; ++j) {
     uint16_t* q = s.Row(a.y + j) + a.x;
@@ -90,14 +109,31 @@ int RunSoften(const int fade[3], int x, int y, int w, int h) {
   Surface& s = back.surface();
   Area a;
   if (!CutArea(x, y, w, h, s.width, s.height, &a)) return 1;
-  Averager average;
-  std::copy(fade, fade + 3, average.fade);
+  if (a.w < 3 || a.h < 3) return 1;
+  const Averager average(s, fade);
+  // Three rows in spread form: the row above (already softened), this one, the one below.
+  static std::vector<uint32_t> rows;
+  if (rows.size() < 3 * static_cast<size_t>(a.w)) rows.resize(3 * static_cast<size_t>(a.w));
+  uint32_t* up = rows.data();
+  uint32_t* here = up + a.w;
+  uint32_t* down = here + a.w;
+  for (int i = 0; i < a.w; ++i) up[i] = average.Spread(s.Row(a.y)[a.x + i]);
+  for (int i = 0; i < a.w; ++i) here[i] = average.Spread(s.Row(a.y + 1)[a.x + i]);
   for (int j = 1; j <= a.h - 2; ++j) {
-    const uint16_t* above = s.Row(a.y + j - 1) + a.x;
-    uint16_t* row = s.Row(a.y + j) + a.x;
     const uint16_t* below = s.Row(a.y + j + 1) + a.x;
-    for (int i = 1; i <= a.w - 2; ++i)
-      row[i] = average(row[i - 1], row[i + 1], above[i], below[i]);
+    for (int i = 0; i < a.w; ++i) down[i] = average.Spread(below[i]);
+    uint16_t* row = s.Row(a.y + j) + a.x;
+    // The left neighbour is the pixel just written, kept in spread form.
+    uint32_t left = here[0];
+    for (int i = 1; i <= a.w - 2; ++i) {
+      left = average.Average(left, here[i + 1], up[i], down[i]);
+      row[i] = average.Pixel(left);
+      here[i] = left;
+    }
+    uint32_t* spare = up;
+    up = here;
+    here = down;
+    down = spare;
   }
   return 1;
 }

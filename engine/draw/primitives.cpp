@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "draw/coverage.h"
 #include "draw/draw.h"
@@ -54,19 +55,23 @@ void WalkLine(Surface* s, int x1, int y1, int x2, int y2, uint16_t pixel) {
   int64_t offset = static_cast<int64_t>(first / twoMajor);
   int64_t num = static_cast<int64_t>(first - static_cast<__int128>(offset) * twoMajor);
   const int64_t minorStart = xMajor ? y1 : x1, minorStep = xMajor ? sy : sx;
-  const int64_t minorLimit = xMajor ? s->height : s->width;
+  const uint64_t minorLimit = static_cast<uint64_t>(xMajor ? s->height : s->width);
+  // Walk by index: the major step and the minor step are fixed moves through the pixels.
+  const int64_t pitch = s->pitch;
+  const int64_t majorMove = xMajor ? step : step * pitch;
+  const int64_t minorMove = xMajor ? minorStep * pitch : minorStep;
+  int64_t a = start + step * k0, b = minorStart + minorStep * offset;
+  int64_t at = xMajor ? b * pitch + a : a * pitch + b;
+  uint16_t* px = s->pixels.data();
+  const int64_t twoMinor = 2 * minor;
   for (int64_t k = k0; k < k1; ++k) {
-    const int64_t a = start + step * k, b = minorStart + minorStep * offset;
-    if (b >= 0 && b < minorLimit) {
-      if (xMajor)
-        s->Row(static_cast<int>(b))[a] = pixel;
-      else
-        s->Row(static_cast<int>(a))[b] = pixel;
-    }
-    num += 2 * minor;
+    if (static_cast<uint64_t>(b) < minorLimit) px[at] = pixel;
+    at += majorMove;
+    num += twoMinor;
     if (num >= twoMajor) {
       num -= twoMajor;
-      ++offset;
+      at += minorMove;
+      b += minorStep;
     }
   }
 }
@@ -84,16 +89,31 @@ bool Hatched(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7; }
 
 enum class Paint { kSolid, kHatchOpaque, kHatchTransparent };
 
+// Colours the covered pixels and clears the mask behind it; clear stretches are passed over
+// eight bytes at a time.
 void PaintCoverage(Surface* s, const Coverage& c, uint16_t ink, uint16_t back, Paint paint) {
   for (int y = c.top; y < c.bottom; ++y) {
-    const uint8_t* m = c.Row(y);
+    uint8_t* m = c.Row(y);
     uint16_t* row = s->Row(y);
-    for (int x = c.left; x < c.right; ++x) {
-      if (m[x] == 0) continue;
-      if (paint == Paint::kSolid || Hatched(x, y))
-        row[x] = ink;
-      else if (paint == Paint::kHatchOpaque)
-        row[x] = back;
+    int x = c.left;
+    while (x < c.right) {
+      uint64_t eight = 0;
+      if (x + 8 <= c.right) {
+        std::memcpy(&eight, m + x, 8);
+        if (eight == 0) {
+          x += 8;
+          continue;
+        }
+      }
+      const int end = std::min(x + 8, c.right);
+      for (; x < end; ++x) {
+        if (m[x] == 0) continue;
+        m[x] = 0;
+        if (paint == Paint::kSolid || Hatched(x, y))
+          row[x] = ink;
+        else if (paint == Paint::kHatchOpaque)
+          row[x] = back;
+      }
     }
   }
 }
