@@ -1,7 +1,7 @@
 // The blend members that look at other pixels than the one under the source pixel: soft edges,
-// the box blur, the displacement and the glow. They walk pixel by pixel in the frame's order
-// (rows top down, pixels left to right) with five-bit fields from pixelToRgb5, because what
-// the displacement and the glow read can be what this same call wrote a moment before.
+// the box blur and the displacement. They walk pixel by pixel in the frame's order (rows top
+// down, pixels left to right) with five-bit fields from pixelToRgb5, because what the
+// displacement reads can depend on what this same call wrote a moment before.
 #include <cstdint>
 #include <vector>
 
@@ -46,13 +46,6 @@ struct BoxSums {
     return at(i1, j1) - at(i0, j1) - at(i1, j0) + at(i0, j0);
   }
 };
-
-struct Ray {
-  int bit, dx, stepX, dy;  // place at step k: (stepX * k, dy * (k + 1)), or (dx * k, 0)
-};
-// Up, up-left, up-right, down, down-left, down-right, left, right.
-constexpr Ray kRays[8] = {{0x40, 0, 0, -1}, {0x20, 0, -1, -1}, {0x80, 0, 1, -1}, {0x02, 0, 0, 1},
-                          {0x01, 0, -1, 1}, {0x04, 0, 1, 1},   {0x08, -1, 0, 0}, {0x10, 1, 0, 0}};
 
 }  // namespace
 
@@ -117,56 +110,6 @@ int DrawDisplace(int x, int y, float factor, int obj, int l, int t, int r, int b
         int k = Rgb5(s[i])[0] - cut;
         if (k < 1 || k >= rc.height - j) k = 0;
         d[i] = d[i + static_cast<ptrdiff_t>(k) * rc.dstPitch];  // below: not yet written
-      }
-    }
-  });
-}
-
-int DrawGlow(int x, int y, int shiftR, int shiftG, int shiftB, int directions, int drawSelf,
-             int obj, int l, int t, int r, int b) {
-  auto shiftOf = [](int v) { return v < 0 ? 0 : v > 5 ? 5 : v; };
-  const int shifts[3] = {shiftOf(shiftR), shiftOf(shiftG), shiftOf(shiftB)};
-  int rays = 0;
-  Ray chosen[8];
-  for (const Ray& ray : kRays)
-    if (directions & ray.bit) chosen[rays++] = ray;
-  return RunBlend(x, y, obj, l, t, r, b, [&](const BlendFrame& f) {
-    const BlendRect& rc = f.rect;
-    const vuPlatform::Rect& in = f.bounds;
-    int& position = state.glowNoisePosition;
-    if (position < 0 || position >= kNoiseEntries) position = 0;
-    uint16_t* back = f.back->pixels.data();
-    const int pitch = f.back->pitch;
-    for (int j = 0; j < rc.height; ++j) {
-      const uint16_t* s = SourceRow(rc, j);
-      const int py = f.y + j;
-      for (int i = 0; i < rc.width; ++i) {
-        if (s[i] == 0) continue;
-        const int px = f.x + i;
-        if (drawSelf != 0) BackRow(rc, j)[i] = s[i];
-        const uint8_t* c = Rgb5(s[i]);
-        const int noise = state.noiseTable[position];
-        position = position == kNoiseEntries - 1 ? 0 : position + 1;
-        int light[3];
-        for (int k = 0; k < 3; ++k) {
-          const int v = c[k] >> shifts[k];
-          light[k] = v < noise ? 0 : v - noise;
-        }
-        for (int k = 0; k < 31; ++k) {
-          for (int& v : light)
-            if (v != 0) --v;
-          if (light[0] + light[1] + light[2] == 0) break;
-          for (int ri = 0; ri < rays; ++ri) {
-            const Ray& ray = chosen[ri];
-            const int qx = px + (ray.dy == 0 ? ray.dx * k : ray.stepX * k);
-            const int qy = py + ray.dy * (k + 1);
-            if (qx < in.left || qx >= in.right || qy < in.top || qy >= in.bottom) continue;
-            uint16_t& q = back[static_cast<size_t>(qy) * pitch + qx];
-            const uint8_t* e = Rgb5(q);
-            const int sr = e[0] + light[0], sg = e[1] + light[1], sb = e[2] + light[2];
-            q = Compose5(sr < 31 ? sr : 31, sg < 31 ? sg : 31, sb < 31 ? sb : 31);
-          }
-        }
       }
     }
   });
