@@ -83,6 +83,37 @@ int RunKernel(BlendOp op, const BlendParams& params, int x, int y, int obj, int 
                   [&](const BlendFrame& f) { ActiveBlendKernel(op)(f.rect, params); });
 }
 
+// Multipliers in 1/1024 for the float weights that give the float rule's result for every
+// pair of field values, found once per set of weights (the last set is remembered); false
+// when rounding does not give one, and the kernel then works in floats.
+bool FindMultipliers(BlendParams* p, bool readsBack) {
+  static BlendParams last;
+  static bool lastFound = false, lastReadsBack = false;
+  bool same = readsBack == lastReadsBack;
+  for (int f = 0; f < 3; ++f)
+    same = same && p->max[f] == last.max[f] && p->srcWeight[f] == last.srcWeight[f] &&
+           p->dstWeight[f] == last.dstWeight[f];
+  if (same) {
+    for (int f = 0; f < 3; ++f) p->srcMul[f] = last.srcMul[f], p->dstMul[f] = last.dstMul[f];
+    return lastFound;
+  }
+  bool found = true;
+  for (int f = 0; f < 3 && found; ++f) {
+    const float ws = p->srcWeight[f], wd = readsBack ? p->dstWeight[f] : 0.0f;
+    const int a = static_cast<int>(ws * 1024 + 0.5f), b = static_cast<int>(wd * 1024 + 0.5f);
+    p->srcMul[f] = static_cast<uint16_t>(a), p->dstMul[f] = static_cast<uint16_t>(b);
+    if ((a + b) * p->max[f] > 65535) found = false;
+    const int dmax = readsBack ? p->max[f] : 0;
+    for (int s = 0; s <= p->max[f] && found; ++s)
+      for (int d = 0; d <= dmax && found; ++d) {
+        const int want = readsBack ? static_cast<int>(ws * s + wd * d) : static_cast<int>(s * ws);
+        found = want == ((s * a + d * b) >> 10);
+      }
+  }
+  last = *p, lastFound = found, lastReadsBack = readsBack;
+  return found;
+}
+
 BlendParams MixParams(float aR, float aG, float aB) {
   BlendParams p = FormatParams();
   const float a[3] = {ClampUnit(aR), ClampUnit(aG), ClampUnit(aB)};
@@ -168,12 +199,16 @@ int DrawChannels(int x, int y, int keepR, int keepG, int keepB, int obj, int l, 
 }
 
 int DrawBrightness(int x, int y, float f, int obj, int l, int t, int r, int b) {
-  return RunKernel(kBlendBrightness, BrightnessParams(f, f, f), x, y, obj, l, t, r, b);
+  BlendParams p = BrightnessParams(f, f, f);
+  const BlendOp op = FindMultipliers(&p, false) ? kBlendBrightnessExact : kBlendBrightness;
+  return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 
 int DrawBrightnessRGB(int x, int y, float fR, float fG, float fB, int obj, int l, int t, int r,
                       int b) {
-  return RunKernel(kBlendBrightness, BrightnessParams(fR, fG, fB), x, y, obj, l, t, r, b);
+  BlendParams p = BrightnessParams(fR, fG, fB);
+  const BlendOp op = FindMultipliers(&p, false) ? kBlendBrightnessExact : kBlendBrightness;
+  return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 
 int DrawDarken(int x, int y, int level, int obj, int l, int t, int r, int b) {

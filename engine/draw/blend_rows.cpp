@@ -41,6 +41,7 @@ VU_INLINE U Min(const U& a, const U& b) {
   return a < b ? a : b;
 }
 
+// Whether any of the N pixels is not 0: a compare and a byte mask on x86-64.
 template <int N>
 VU_INLINE bool AnySet(const uint16_t* pixels) {
   typename Vec<N>::Q q;
@@ -49,6 +50,19 @@ VU_INLINE bool AnySet(const uint16_t* pixels) {
   for (int i = 0; i < N / 4; ++i) any |= q[i];
   return any != 0;
 }
+#if defined(__x86_64__)
+template <>
+VU_INLINE bool AnySet<8>(const uint16_t* pixels) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())) != 0xFFFF;
+}
+template <>
+VU_INLINE bool AnySet<16>(const uint16_t* pixels) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 8));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(lo, hi), _mm_setzero_si128())) != 0xFFFF;
+}
+#endif
 
 // Walks the rectangle in whole vectors; the end of each row goes through one vector padded
 // with transparent pixels, so every rule is written once. Vectors with no opaque source pixel
@@ -57,11 +71,12 @@ template <int N, typename Rule>
 VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
   using U = typename Vec<N>::U;
   const U zero = U{};
-  for (int y = 0; y < r.height; ++y) {
-    const uint16_t* s = r.src + static_cast<size_t>(y) * r.srcPitch;
-    uint16_t* d = r.dst + static_cast<size_t>(y) * r.dstPitch;
+  const int width = r.width, height = r.height;  // copies: stores to pixels cannot change them
+  const uint16_t* s = r.src;
+  uint16_t* d = r.dst;
+  for (int y = 0; y < height; ++y, s += r.srcPitch, d += r.dstPitch) {
     int i = 0;
-    for (; i + N <= r.width; i += N) {
+    for (; i + N <= width; i += N) {
       if (!AnySet<N>(s + i)) continue;
       U sv, dv;
       std::memcpy(&sv, s + i, sizeof sv);
@@ -70,7 +85,7 @@ VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
       dv = (rule(sv, dv) & opaque) | (dv & ~opaque);
       std::memcpy(d + i, &dv, sizeof dv);
     }
-    const int rest = r.width - i;
+    const int rest = width - i;
     if (rest == 0) continue;
     U sv = zero, dv = zero;
     std::memcpy(&sv, s + i, rest * sizeof(uint16_t));
@@ -83,6 +98,8 @@ VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
 
 // ---- the rules ----------------------------------------------------------------------------------
 
+// Each rule keeps its parameters as whole vectors, made once per call, in the kernel's own
+// frame, so the loop neither reloads nor spreads them.
 template <int N>
 struct Rules {
   using U = typename Vec<N>::U;
@@ -90,12 +107,6 @@ struct Rules {
   using F = typename Vec<N>::F;
 
   static VU_INLINE U Splat(int v) { return U{} + static_cast<uint16_t>(v); }
-  static VU_INLINE U Five(const U& p, const BlendParams& k, int f) {
-    return (p >> k.shift5[f]) & 31;
-  }
-  static VU_INLINE U Full(const U& p, const BlendParams& k, int f) {
-    return (p >> k.shift[f]) & k.max[f];
-  }
   static VU_INLINE F ToFloat(const U& v) {
     return __builtin_convertvector(__builtin_convertvector(v, I), F);
   }
@@ -103,121 +114,189 @@ struct Rules {
     return __builtin_convertvector(__builtin_convertvector(v, I), U);
   }
 
+  // Field layout of the format.
+  struct Fields {
+    int shift[3], shift5[3];
+    U max[3];
+    explicit Fields(const BlendParams& k) {
+      for (int f = 0; f < 3; ++f) shift[f] = k.shift[f], shift5[f] = k.shift5[f];
+      for (int f = 0; f < 3; ++f) max[f] = Splat(k.max[f]);
+    }
+    VU_INLINE U Full(const U& p, int f) const { return (p >> shift[f]) & max[f]; }
+    VU_INLINE U Five(const U& p, int f) const { return (p >> shift5[f]) & 31; }
+  };
+
   struct Half {
     U mask;
+    explicit Half(const BlendParams& k) : mask(Splat(k.mask)) {}
     VU_INLINE U operator()(const U& s, const U& d) const {
       return ((s >> 1) & mask) + ((d >> 1) & mask);
     }
   };
-  struct Mix {
-    const BlendParams& k;
+  struct Mix : Fields {
+    F ws[3], wd[3];
+    explicit Mix(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) ws[f] = F{} + k.srcWeight[f], wd[f] = F{} + k.dstWeight[f];
+    }
     VU_INLINE U operator()(const U& s, const U& d) const {
       U out = U{};
+#pragma GCC unroll 3
       for (int f = 0; f < 3; ++f) {
-        const F v =
-            k.srcWeight[f] * ToFloat(Full(s, k, f)) + k.dstWeight[f] * ToFloat(Full(d, k, f));
-        out |= (Truncate(v) & k.max[f]) << k.shift[f];
+        const F v = ws[f] * ToFloat(this->Full(s, f)) + wd[f] * ToFloat(this->Full(d, f));
+        out |= (Truncate(v) & this->max[f]) << this->shift[f];
       }
       return out;
     }
   };
-  struct CrossFade {
-    const BlendParams& k;
+  // The float rules in integers, where the member found multipliers that give every result
+  // of the float rule: 16-bit lanes hold 63 x 1024 and more.
+  struct MixExact : Fields {
+    U ms[3], md[3];
+    explicit MixExact(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) ms[f] = Splat(k.srcMul[f]), md[f] = Splat(k.dstMul[f]);
+    }
     VU_INLINE U operator()(const U& s, const U& d) const {
       U out = U{};
+#pragma GCC unroll 3
       for (int f = 0; f < 3; ++f) {
-        const U c = SubFloor(Five(s, k, f), Splat(k.srcCut[f])) +
-                    SubFloor(Five(d, k, f), Splat(k.dstCut[f]));
-        out |= c << k.shift5[f];
+        const U v = (this->Full(s, f) * ms[f] + this->Full(d, f) * md[f]) >> 10;
+        out |= (v & this->max[f]) << this->shift[f];
       }
       return out;
     }
   };
-  struct Add {
-    const BlendParams& k;
+  struct BrightnessExact : Fields {
+    U ms[3];
+    explicit BrightnessExact(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) ms[f] = Splat(k.srcMul[f]);
+    }
+    VU_INLINE U operator()(const U& s, const U&) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f)
+        out |= (((this->Full(s, f) * ms[f]) >> 10) & this->max[f]) << this->shift[f];
+      return out;
+    }
+  };
+  struct CrossFade : Fields {
+    U cs[3], cd[3];
+    explicit CrossFade(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) cs[f] = Splat(k.srcCut[f]), cd[f] = Splat(k.dstCut[f]);
+    }
     VU_INLINE U operator()(const U& s, const U& d) const {
       U out = U{};
+#pragma GCC unroll 3
       for (int f = 0; f < 3; ++f) {
-        const U c = SubFloor(Five(s, k, f), Splat(k.srcCut[0])) + Five(d, k, f);
-        out |= Min(c, Splat(31)) << k.shift5[f];
+        const U c = SubFloor(this->Five(s, f), cs[f]) + SubFloor(this->Five(d, f), cd[f]);
+        out |= c << this->shift5[f];
       }
       return out;
     }
   };
-  struct Subtract {
-    const BlendParams& k;
+  struct Add : Fields {
+    U cut;
+    explicit Add(const BlendParams& k) : Fields(k), cut(Splat(k.srcCut[0])) {}
     VU_INLINE U operator()(const U& s, const U& d) const {
-      const U red = Five(s, k, 0);
       U out = U{};
-      for (int f = 0; f < 3; ++f) out |= SubFloor(Five(d, k, f), red) << k.shift5[f];
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) {
+        const U c = SubFloor(this->Five(s, f), cut) + this->Five(d, f);
+        out |= Min(c, Splat(31)) << this->shift5[f];
+      }
+      return out;
+    }
+  };
+  struct Subtract : Fields {
+    explicit Subtract(const BlendParams& k) : Fields(k) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      const U red = this->Five(s, 0);
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) out |= SubFloor(this->Five(d, f), red) << this->shift5[f];
       return out;
     }
   };
   struct Channels {
     U mask;
+    explicit Channels(const BlendParams& k) : mask(Splat(k.mask)) {}
     VU_INLINE U operator()(const U& s, const U&) const { return s & mask; }
   };
-  struct Brightness {
-    const BlendParams& k;
+  struct Brightness : Fields {
+    F ws[3];
+    explicit Brightness(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) ws[f] = F{} + k.srcWeight[f];
+    }
     VU_INLINE U operator()(const U& s, const U&) const {
       U out = U{};
+#pragma GCC unroll 3
       for (int f = 0; f < 3; ++f) {
-        const F v = ToFloat(Full(s, k, f)) * k.srcWeight[f];
-        out |= (Truncate(v) & k.max[f]) << k.shift[f];
+        const F v = ToFloat(this->Full(s, f)) * ws[f];
+        out |= (Truncate(v) & this->max[f]) << this->shift[f];
       }
       return out;
     }
   };
-  struct Darken {
-    const BlendParams& k;
+  struct Darken : Fields {
+    U cs[3];
+    explicit Darken(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) cs[f] = Splat(k.srcCut[f]);
+    }
     VU_INLINE U operator()(const U& s, const U&) const {
       U out = U{};
-      for (int f = 0; f < 3; ++f) out |= SubFloor(Five(s, k, f), Splat(k.srcCut[f])) << k.shift5[f];
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) out |= SubFloor(this->Five(s, f), cs[f]) << this->shift5[f];
       return out;
     }
   };
-  struct Grey {
-    const BlendParams& k;
+  struct Grey : Fields {
+    explicit Grey(const BlendParams& k) : Fields(k) {}
     VU_INLINE U operator()(const U& s, const U&) const {
-      const U sum = Five(s, k, 0) + Five(s, k, 1) + Five(s, k, 2);
+      const U sum = this->Five(s, 0) + this->Five(s, 1) + this->Five(s, 2);
       const U g = (sum * 43) >> 7;  // sum / 3 for every sum up to 93
-      return (g << k.shift5[0]) | (g << k.shift5[1]) | (g << k.shift5[2]);
+      return (g << this->shift5[0]) | (g << this->shift5[1]) | (g << this->shift5[2]);
     }
   };
 };
 
 // One set of kernels for vectors of N pixels; ATTR names the instruction set.
-#define VU_BLEND_SET(ATTR, N, PREFIX)                                                         \
-  ATTR void PREFIX##Half(const BlendRect& r, const BlendParams& k) {                          \
-    Walk<N>(r, Rules<N>::Half{typename Vec<N>::U{} + k.mask});                                \
-  }                                                                                           \
-  ATTR void PREFIX##Mix(const BlendRect& r, const BlendParams& k) {                           \
-    Walk<N>(r, Rules<N>::Mix{k});                                                             \
-  }                                                                                           \
-  ATTR void PREFIX##CrossFade(const BlendRect& r, const BlendParams& k) {                     \
-    Walk<N>(r, Rules<N>::CrossFade{k});                                                       \
-  }                                                                                           \
-  ATTR void PREFIX##Add(const BlendRect& r, const BlendParams& k) {                           \
-    Walk<N>(r, Rules<N>::Add{k});                                                             \
-  }                                                                                           \
-  ATTR void PREFIX##Subtract(const BlendRect& r, const BlendParams& k) {                      \
-    Walk<N>(r, Rules<N>::Subtract{k});                                                        \
-  }                                                                                           \
-  ATTR void PREFIX##Channels(const BlendRect& r, const BlendParams& k) {                      \
-    Walk<N>(r, Rules<N>::Channels{typename Vec<N>::U{} + k.mask});                            \
-  }                                                                                           \
-  ATTR void PREFIX##Brightness(const BlendRect& r, const BlendParams& k) {                    \
-    Walk<N>(r, Rules<N>::Brightness{k});                                                      \
-  }                                                                                           \
-  ATTR void PREFIX##Darken(const BlendRect& r, const BlendParams& k) {                        \
-    Walk<N>(r, Rules<N>::Darken{k});                                                          \
-  }                                                                                           \
-  ATTR void PREFIX##Grey(const BlendRect& r, const BlendParams& k) {                          \
-    Walk<N>(r, Rules<N>::Grey{k});                                                            \
-  }                                                                                           \
-  const BlendKernel PREFIX##Set[kBlendOpCount] = {                                            \
-      PREFIX##Half,     PREFIX##Mix,        PREFIX##CrossFade, PREFIX##Add, PREFIX##Subtract, \
-      PREFIX##Channels, PREFIX##Brightness, PREFIX##Darken,    PREFIX##Grey};
+#define VU_BLEND_SET(ATTR, N, PREFIX)                                             \
+  ATTR void PREFIX##Half(const BlendRect& r, const BlendParams& k) {              \
+    Walk<N>(r, Rules<N>::Half(k));                                                \
+  }                                                                               \
+  ATTR void PREFIX##Mix(const BlendRect& r, const BlendParams& k) {               \
+    Walk<N>(r, Rules<N>::Mix(k));                                                 \
+  }                                                                               \
+  ATTR void PREFIX##CrossFade(const BlendRect& r, const BlendParams& k) {         \
+    Walk<N>(r, Rules<N>::CrossFade(k));                                           \
+  }                                                                               \
+  ATTR void PREFIX##Add(const BlendRect& r, const BlendParams& k) {               \
+    Walk<N>(r, Rules<N>::Add(k));                                                 \
+  }                                                                               \
+  ATTR void PREFIX##Subtract(const BlendRect& r, const BlendParams& k) {          \
+    Walk<N>(r, Rules<N>::Subtract(k));                                            \
+  }                                                                               \
+  ATTR void PREFIX##Channels(const BlendRect& r, const BlendParams& k) {          \
+    Walk<N>(r, Rules<N>::Channels(k));                                            \
+  }                                                                               \
+  ATTR void PREFIX##Brightness(const BlendRect& r, const BlendParams& k) {        \
+    Walk<N>(r, Rules<N>::Brightness(k));                                          \
+  }                                                                               \
+  ATTR void PREFIX##Darken(const BlendRect& r, const BlendParams& k) {            \
+    Walk<N>(r, Rules<N>::Darken(k));                                              \
+  }                                                                               \
+  ATTR void PREFIX##Grey(const BlendRect& r, const BlendParams& k) {              \
+    Walk<N>(r, Rules<N>::Grey(k));                                                \
+  }                                                                               \
+  ATTR void PREFIX##MixExact(const BlendRect& r, const BlendParams& k) {          \
+    Walk<N>(r, Rules<N>::MixExact(k));                                            \
+  }                                                                               \
+  ATTR void PREFIX##BrightnessExact(const BlendRect& r, const BlendParams& k) {   \
+    Walk<N>(r, Rules<N>::BrightnessExact(k));                                     \
+  }                                                                               \
+  const BlendKernel PREFIX##Set[kBlendOpCount] = {                                \
+      PREFIX##Half,     PREFIX##Mix,      PREFIX##CrossFade,      PREFIX##Add,    \
+      PREFIX##Subtract, PREFIX##Channels, PREFIX##Brightness,     PREFIX##Darken, \
+      PREFIX##Grey,     PREFIX##MixExact, PREFIX##BrightnessExact};
 
 VU_BLEND_SET(, 8, Base)
 #if defined(__x86_64__)

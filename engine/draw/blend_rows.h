@@ -27,18 +27,22 @@ struct BlendParams {
   int dstCut[3] = {};       // subtracted from the destination's five-bit fields
   float srcWeight[3] = {};  // full fields: (int)(srcWeight * s + dstWeight * d), or s * srcWeight
   float dstWeight[3] = {};
+  uint16_t srcMul[3] = {};  // the same weights in 1/1024, where they give the same results
+  uint16_t dstMul[3] = {};
 };
 
 enum BlendOp : int {
-  kBlendHalf,        // ((s >> 1) & mask) + ((d >> 1) & mask)
-  kBlendMix,         // full: (int)(srcWeight * s + dstWeight * d)
-  kBlendCrossFade,   // five-bit: max(0, s - srcCut) + max(0, d - dstCut)
-  kBlendAdd,         // five-bit: min(31, max(0, s - srcCut) + d)
-  kBlendSubtract,    // five-bit: max(0, d - s.red)
-  kBlendChannels,    // s & mask
-  kBlendBrightness,  // full: (int)(s * srcWeight)
-  kBlendDarken,      // five-bit: max(0, s - srcCut)
-  kBlendGrey,        // five-bit: (s.r + s.g + s.b) / 3 in every field
+  kBlendHalf,             // ((s >> 1) & mask) + ((d >> 1) & mask)
+  kBlendMix,              // full: (int)(srcWeight * s + dstWeight * d)
+  kBlendCrossFade,        // five-bit: max(0, s - srcCut) + max(0, d - dstCut)
+  kBlendAdd,              // five-bit: min(31, max(0, s - srcCut) + d)
+  kBlendSubtract,         // five-bit: max(0, d - s.red)
+  kBlendChannels,         // s & mask
+  kBlendBrightness,       // full: (int)(s * srcWeight)
+  kBlendDarken,           // five-bit: max(0, s - srcCut)
+  kBlendGrey,             // five-bit: (s.r + s.g + s.b) / 3 in every field
+  kBlendMixExact,         // full: (srcMul * s + dstMul * d) >> 10
+  kBlendBrightnessExact,  // full: (srcMul * s) >> 10
   kBlendOpCount
 };
 
