@@ -159,11 +159,15 @@ int DrawHalf(int x, int y, int obj, int l, int t, int r, int b) {
 }
 
 int DrawAlpha(int x, int y, float a, int obj, int l, int t, int r, int b) {
-  return RunKernel(kBlendMix, MixParams(a, a, a), x, y, obj, l, t, r, b);
+  BlendParams p = MixParams(a, a, a);
+  return RunKernel(FindMultipliers(&p, true) ? kBlendMixExact : kBlendMix, p, x, y, obj, l, t, r,
+                   b);
 }
 
 int DrawAlphaRGB(int x, int y, float aR, float aG, float aB, int obj, int l, int t, int r, int b) {
-  return RunKernel(kBlendMix, MixParams(aR, aG, aB), x, y, obj, l, t, r, b);
+  BlendParams p = MixParams(aR, aG, aB);
+  return RunKernel(FindMultipliers(&p, true) ? kBlendMixExact : kBlendMix, p, x, y, obj, l, t, r,
+                   b);
 }
 
 int DrawCrossFade(int x, int y, int level, int obj, int l, int t, int r, int b) {
