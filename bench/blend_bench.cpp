@@ -46,7 +46,7 @@ struct Scene {
 const Scene& EngineScene() {
   static Scene s;
   if (s.overlay == 0) {
-    vuPlatform::Select(vuPlatform::Backend::Headless);
+    vuPlatform::Select("headless");
     vuHeadless::SetDialogEcho(false);
     vuDraw::Screen(kWidth, kHeight, 1);
     vuDraw::SetVSync(0);
