@@ -41,6 +41,9 @@ bool RunnerActive();
 // One idle turn of the pump under the headless backend: applies the script, advances the
 // clock, runs a frame, writes shots and trace. Returns false when the run is over.
 bool RunnerIdle();
+// Called when the program ends in the middle of a frame (vuSystem::ExitProgram): writes that
+// frame's trace line and sound as the end of the frame would have.
+void RunnerEndFrame();
 int RunnerFinish();  // closes the trace and the audio, stops the runner; the exit status
 long RunnerFrame();  // frames run so far
 
