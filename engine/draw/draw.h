@@ -1,7 +1,8 @@
-// vuDraw: the screen and its presentation, draw objects, blits and clipping, text.
+// vuDraw: the screen and its presentation, draw objects, blits and clipping, blends, text.
 #pragma once
 #include <cstdint>
 
+#include "draw/blend.h"
 #include "draw/blit.h"
 #include "draw/fill.h"
 #include "draw/objects.h"
@@ -14,7 +15,8 @@
 
 namespace vuDraw {
 
-struct State : ScreenState, ObjectState, TableState, TextState, PixelEffectState {};
+struct State : ScreenState, ObjectState, TableState, TextState, BlendState,
+               PixelEffectState {};
 extern State state;
 void ResetState();
 
