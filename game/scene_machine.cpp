@@ -46,10 +46,7 @@ void FrameStep() {
   }
   if (sys.currentScene != sys.previousScene) {
     sys.sceneEntered = 1;
-    if (draw.wipeState > 0) {
-      draw.clipRect = draw.savedClip;
-      draw.wipeState = 0;
-    }
+    vuDraw::CancelWipe();
   } else {
     sys.sceneEntered = 0;
   }

@@ -1,18 +1,23 @@
-// vuDraw: the screen and its presentation, draw objects, blits and clipping, text.
+// vuDraw: the screen and its presentation, draw objects, blits and clipping, text, and the
+// geometric effects and clip-rectangle wipes.
 #pragma once
 #include <cstdint>
 
 #include "draw/blit.h"
 #include "draw/fill.h"
 #include "draw/objects.h"
+#include "draw/rotate.h"
 #include "draw/screen_state.h"
 #include "draw/tables.h"
 #include "draw/text.h"
 #include "draw/text_state.h"
+#include "draw/transform.h"
+#include "draw/wipe.h"
 
 namespace vuDraw {
 
-struct State : ScreenState, ObjectState, TableState, TextState {};
+struct State : ScreenState, ObjectState, TableState, TextState, TransformState, TunnelState,
+               WipeRecord {};
 extern State state;
 void ResetState();
 

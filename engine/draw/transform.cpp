@@ -1,0 +1,184 @@
+// The row-based transformed blits. Every source row is one clipped, keyed copy one pixel high
+// (the roll's rows are opaque), so clipping, keys and lost surfaces are those of the plain
+// copies. Each effect advances its own phase or scroll after drawing; rows and positions are
+// reckoned in 64 bits so outside arguments cannot overflow, and saturate at the int range.
+#include "draw/transform.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "draw/draw.h"
+#include "draw/geometry_math.h"
+#include "system/system.h"
+
+namespace vuDraw {
+namespace {
+
+using geometry::Saturate;
+using geometry::TruncSaturated;
+
+void Row(int64_t x, int64_t y, int obj, int srcLeft, int64_t row, int srcRight) {
+  const int r = Saturate(row);
+  if (r == INT_MAX) return;  // no row below it to end the rectangle
+  Draw(Saturate(x), Saturate(y), obj, srcLeft, r, srcRight, r + 1);
+}
+
+// The horizontal offset of the wave at row counter r: k = r / rowsPerDegree + (int)phase
+// (r + (int)phase when rowsPerDegree is 0), and (int)(cos(k degrees) x amplitude).
+int WaveOffset(int64_t r, int rowsPerDegree, float phase, int amplitude) {
+  const int64_t k = (rowsPerDegree != 0 ? r / rowsPerDegree : r) + TruncSaturated(phase);
+  return static_cast<int>(std::cos(static_cast<double>(k) * 2.0 * M_PI / 360.0) * amplitude);
+}
+
+float Seconds() { return vuSystem::state.frameSeconds; }
+
+// A phase in degrees goes round once it reaches 360; it has no lower wrap.
+void AdvanceDegrees(float* phase, float speed) {
+  *phase += Seconds() * speed;
+  if (*phase >= 360) *phase -= 360;
+}
+
+// A scroll of a block of H rows moves backwards and stays within [0, H).
+void AdvanceRows(float* scroll, float speed, int64_t H) {
+  *scroll -= Seconds() * speed;
+  if (*scroll < 0) *scroll += H;
+  if (*scroll >= H) *scroll -= H;
+}
+
+}  // namespace
+
+void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int obj, int srcLeft,
+              int srcTop, int srcRight, int srcBottom, int interlaced) {
+  TransformState& s = state;
+  for (int64_t r = srcTop; r < srcBottom; ++r) {
+    int64_t o = WaveOffset(r, rowsPerDegree, s.wavePhase, amplitude);
+    if (interlaced != 0) {
+      o *= s.waveRowSign;
+      s.waveRowSign = -s.waveRowSign;
+    }
+    Row(x + o, y + r - srcTop, obj, srcLeft, r, srcRight);
+  }
+  AdvanceDegrees(&s.wavePhase, speed);
+}
+
+void DrawTiledScroll(float speedX, float speedY, int obj, int srcLeft, int srcTop, int srcRight,
+                     int srcBottom) {
+  TransformState& s = state;
+  const int64_t W = int64_t{srcRight} - srcLeft, H = int64_t{srcBottom} - srcTop;
+  if (W > 0 && H > 0) {
+    const int64_t ox = TruncSaturated(s.tiledScrollX), oy = TruncSaturated(s.tiledScrollY);
+    for (int64_t j = 0; j <= state.screenHeight / H + 1; ++j)
+      for (int64_t i = 0; i <= state.screenWidth / W + 1; ++i)
+        Draw(Saturate(i * W + ox), Saturate(j * H + oy), obj, srcLeft, srcTop, srcRight,
+             srcBottom);
+  }
+  s.tiledScrollX += Seconds() * speedX;
+  s.tiledScrollY += Seconds() * speedY;
+  // Back into [-W, 0] and [-H, 0] (for speeds below a tile a frame).
+  if (s.tiledScrollX < -W) s.tiledScrollX += W;
+  if (s.tiledScrollX > 0) s.tiledScrollX -= W;
+  if (s.tiledScrollY < -H) s.tiledScrollY += H;
+  if (s.tiledScrollY > 0) s.tiledScrollY -= H;
+}
+
+void DrawWaveScroll(int x, int y, int amplitude, int rowsPerDegree, float waveSpeed,
+                    float scrollSpeed, int obj, int srcLeft, int srcTop, int srcRight,
+                    int srcBottom) {
+  TransformState& s = state;
+  const int64_t H = int64_t{srcBottom} - srcTop;
+  const int64_t scroll = TruncSaturated(s.waveScrollRows);
+  for (int64_t r = srcTop; r < srcBottom; ++r) {
+    const int o = WaveOffset(r, rowsPerDegree, s.waveScrollPhase, amplitude);
+    int64_t row = scroll + r;
+    if (row >= srcBottom) row -= H;
+    // y is where source row 0 would lie, so row r goes to y + r.
+    Row(x + o, y + r, obj, srcLeft, row, srcRight);
+  }
+  AdvanceDegrees(&s.waveScrollPhase, waveSpeed);
+  AdvanceRows(&s.waveScrollRows, scrollSpeed, H);
+}
+
+void DrawTiledWaveScroll(int yTop, int yBottom, int amplitude, int rowsPerDegree, float waveSpeed,
+                         float scrollSpeed, int obj, int srcLeft, int srcTop, int srcRight,
+                         int srcBottom) {
+  TransformState& s = state;
+  const int64_t W = int64_t{srcRight} - srcLeft, H = int64_t{srcBottom} - srcTop;
+  // A tile without width or height has nothing to repeat.
+  if (W > 0 && H > 0) {
+    const int64_t scroll = TruncSaturated(s.tiledWaveRows);
+    const int64_t columns = state.screenWidth / W + 1;
+    for (int64_t k = 0; k < int64_t{yBottom} - yTop; ++k) {
+      int64_t row = k % H + scroll;
+      if (row > H - 1) row -= H;
+      const int o = WaveOffset(k, rowsPerDegree, s.tiledWavePhase, amplitude);
+      for (int64_t n = 0; n <= columns; ++n)
+        Row(n * W + o - amplitude, yTop + k, obj, srcLeft, srcTop + row, srcRight);
+    }
+  }
+  AdvanceDegrees(&s.tiledWavePhase, waveSpeed);
+  AdvanceRows(&s.tiledWaveRows, scrollSpeed, H);
+}
+
+void DrawRowBlocks(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
+                   int srcBottom) {
+  if (step < 1) return;  // no group could ever end
+  for (int64_t g = srcTop; g < srcBottom; g += step)
+    for (int64_t r = g; r < g + step; ++r) Row(x, y + r - srcTop, obj, srcLeft, g, srcRight);
+}
+
+void DrawSkipRows(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
+                  int srcBottom) {
+  if (step > 0) {
+    for (int64_t r = int64_t{srcTop} + step; r < srcBottom; r += step)
+      Row(x, y + r - srcTop, obj, srcLeft, r, srcRight);
+    return;
+  }
+  if (step == 0) return;
+  // Random gaps of 1 to -step rows, drawn anew on every call.
+  const int64_t most = -int64_t{step};
+  for (int64_t r = srcTop + vuSystem::Rand() % most + 1; r < srcBottom;
+       r += vuSystem::Rand() % most + 1)
+    Row(x, y + r - srcTop, obj, srcLeft, r, srcRight);
+}
+
+void DrawJitter(int x, int y, int amount, int obj, int srcLeft, int srcTop, int srcRight,
+                int srcBottom) {
+  if (amount <= 0) {
+    Draw(x, y, obj, srcLeft, srcTop, srcRight, srcBottom);
+    return;
+  }
+  const int64_t span = 2 * int64_t{amount};
+  for (int64_t r = srcTop; r < srcBottom; ++r) {
+    const int64_t shift = vuSystem::Rand() % span - amount;
+    Row(x + shift, y + r - srcTop, obj, srcLeft, r, srcRight);
+  }
+}
+
+void DrawRoll(int x, int y, int forward, float speed, int obj, int srcLeft, int srcTop,
+              int srcRight, int srcBottom) {
+  TransformState& s = state;
+  const int64_t H = int64_t{srcBottom} - srcTop;
+  // A drum needs two rows at least: the period is H - 1 rows.
+  if (H >= 2) {
+    const int64_t half = H / 2;
+    int64_t next = 0;
+    for (int64_t k = 0; k < H; ++k) {
+      const float turn = static_cast<float>(k) + s.rollPhase;
+      const double c = std::cos(static_cast<double>(turn) * 2.0 * M_PI / static_cast<double>(H - 1));
+      const int64_t e = TruncSaturated(static_cast<double>(half) + c * static_cast<double>(half));
+      const int row = Saturate(srcTop + k);
+      for (int64_t t = next; t <= e; ++t)
+        DrawOpaque(x, Saturate(y + t), obj, srcLeft, row, srcRight, row + 1);
+      next = e + 1;  // on the drum's far side e falls, and those rows stay hidden
+    }
+  }
+  if (forward == 0) {
+    s.rollPhase -= Seconds() * speed;
+    if (s.rollPhase < 0) s.rollPhase += H;
+  } else {
+    s.rollPhase += Seconds() * speed;
+    if (s.rollPhase >= H) s.rollPhase -= H;
+  }
+}
+
+}  // namespace vuDraw
