@@ -2,12 +2,15 @@
 // (the roll's rows are opaque), so clipping, keys and lost surfaces are those of the plain
 // copies. Each effect advances its own phase or scroll after drawing; rows and positions are
 // reckoned in 64 bits so outside arguments cannot overflow, and saturate at the int range.
+// Rows whose destination lies outside clipRect or the back buffer would be clipped away
+// whole, so the loops do not visit them: a block of a billion rows costs only what shows.
 #include "draw/transform.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "draw/draw.h"
+#include "draw/geometry_frame.h"
 #include "draw/geometry_math.h"
 #include "system/system.h"
 
@@ -15,7 +18,21 @@ namespace vuDraw {
 namespace {
 
 using geometry::Saturate;
+using geometry::Span;
 using geometry::TruncSaturated;
+
+// Destination rows a copy can reach: inside clipRect and inside the back buffer.
+Span ShownRows() {
+  const int height = state.backBuffer ? state.backBuffer->height : 0;
+  return geometry::ClipRows().Meet({0, height});
+}
+
+// The counters n in [from, to) whose destination row first + (n - from) can show.
+Span ShownCounters(int64_t from, int64_t to, int64_t first) {
+  const Span shown = ShownRows();
+  const Span n = Span{from, to}.Meet({shown.from - first + from, shown.to - first + from});
+  return n.Empty() ? Span{to, to} : n;
+}
 
 void Row(int64_t x, int64_t y, int obj, int srcLeft, int64_t row, int srcRight) {
   const int r = Saturate(row);
@@ -50,7 +67,10 @@ void AdvanceRows(float* scroll, float speed, int64_t H) {
 void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int obj, int srcLeft,
               int srcTop, int srcRight, int srcBottom, int interlaced) {
   TransformState& s = state;
-  for (int64_t r = srcTop; r < srcBottom; ++r) {
+  const Span rows = ShownCounters(srcTop, srcBottom, y);
+  // The sign flips for the rows left out too.
+  if (interlaced != 0 && (rows.from - srcTop) % 2 != 0) s.waveRowSign = -s.waveRowSign;
+  for (int64_t r = rows.from; r < rows.to; ++r) {
     int64_t o = WaveOffset(r, rowsPerDegree, s.wavePhase, amplitude);
     if (interlaced != 0) {
       o *= s.waveRowSign;
@@ -58,6 +78,7 @@ void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int o
     }
     Row(x + o, y + r - srcTop, obj, srcLeft, r, srcRight);
   }
+  if (interlaced != 0 && (srcBottom - rows.to) % 2 != 0) s.waveRowSign = -s.waveRowSign;
   AdvanceDegrees(&s.wavePhase, speed);
 }
 
@@ -87,7 +108,8 @@ void DrawWaveScroll(int x, int y, int amplitude, int rowsPerDegree, float waveSp
   TransformState& s = state;
   const int64_t H = int64_t{srcBottom} - srcTop;
   const int64_t scroll = TruncSaturated(s.waveScrollRows);
-  for (int64_t r = srcTop; r < srcBottom; ++r) {
+  const Span rows = ShownCounters(srcTop, srcBottom, int64_t{y} + srcTop);
+  for (int64_t r = rows.from; r < rows.to; ++r) {
     const int o = WaveOffset(r, rowsPerDegree, s.waveScrollPhase, amplitude);
     int64_t row = scroll + r;
     if (row >= srcBottom) row -= H;
@@ -107,7 +129,8 @@ void DrawTiledWaveScroll(int yTop, int yBottom, int amplitude, int rowsPerDegree
   if (W > 0 && H > 0) {
     const int64_t scroll = TruncSaturated(s.tiledWaveRows);
     const int64_t columns = state.screenWidth / W + 1;
-    for (int64_t k = 0; k < int64_t{yBottom} - yTop; ++k) {
+    const Span rows = ShownCounters(0, int64_t{yBottom} - yTop, yTop);
+    for (int64_t k = rows.from; k < rows.to; ++k) {
       int64_t row = k % H + scroll;
       if (row > H - 1) row -= H;
       const int o = WaveOffset(k, rowsPerDegree, s.tiledWavePhase, amplitude);
@@ -122,14 +145,26 @@ void DrawTiledWaveScroll(int yTop, int yBottom, int amplitude, int rowsPerDegree
 void DrawRowBlocks(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
                    int srcBottom) {
   if (step < 1) return;  // no group could ever end
-  for (int64_t g = srcTop; g < srcBottom; g += step)
-    for (int64_t r = g; r < g + step; ++r) Row(x, y + r - srcTop, obj, srcLeft, g, srcRight);
+  // Counters r run past srcBottom by up to step - 1 for the last group.
+  const Span shown = ShownCounters(srcTop, int64_t{srcBottom} + step - 1, y);
+  for (int64_t g = srcTop; g < srcBottom; g += step) {
+    if (g + step <= shown.from) {  // the whole group is above what shows
+      g += (shown.from - g) / step * step - step;
+      continue;
+    }
+    if (g >= shown.to) break;
+    for (int64_t r = std::max(g, shown.from); r < std::min(g + step, shown.to); ++r)
+      Row(x, y + r - srcTop, obj, srcLeft, g, srcRight);
+  }
 }
 
 void DrawSkipRows(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
                   int srcBottom) {
   if (step > 0) {
-    for (int64_t r = int64_t{srcTop} + step; r < srcBottom; r += step)
+    const Span shown = ShownCounters(srcTop, srcBottom, y);
+    int64_t r = int64_t{srcTop} + step;
+    if (r < shown.from) r += (shown.from - r) / step * step;
+    for (; r < std::min<int64_t>(srcBottom, shown.to); r += step)
       Row(x, y + r - srcTop, obj, srcLeft, r, srcRight);
     return;
   }
@@ -167,7 +202,8 @@ void DrawRoll(int x, int y, int forward, float speed, int obj, int srcLeft, int 
       const double c = std::cos(static_cast<double>(turn) * 2.0 * M_PI / static_cast<double>(H - 1));
       const int64_t e = TruncSaturated(static_cast<double>(half) + c * static_cast<double>(half));
       const int row = Saturate(srcTop + k);
-      for (int64_t t = next; t <= e; ++t)
+      const Span shown = ShownCounters(next, e + 1, int64_t{y} + next);
+      for (int64_t t = shown.from; t < shown.to; ++t)
         DrawOpaque(x, Saturate(y + t), obj, srcLeft, row, srcRight, row + 1);
       next = e + 1;  // on the drum's far side e falls, and those rows stay hidden
     }
