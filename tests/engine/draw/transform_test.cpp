@@ -355,6 +355,7 @@ TEST_P(TransformTest, OutsideArgumentsStayOnTheSurfaces) {
   EXPECT_EQ(geomtest::Diff(untouched), "");
   // Speeds that are not numbers make offsets that are not; they draw as 0 (NaN) or far off
   // the screen (infinite), never through an undefined conversion.
+  state.tiledScrollX = state.tiledScrollY = 0;
   vuDraw::DrawTiledScroll(NAN, INFINITY, pic_, 0, 0, kPicW, kPicH);
   EXPECT_EQ(BackPixel(1, 0), Pic(1, 0));
   EXPECT_TRUE(std::isnan(state.tiledScrollX));
