@@ -17,6 +17,8 @@ struct TunnelEntry {
 
 struct TunnelState {
   std::unique_ptr<TunnelEntry[]> tunnelTable;  // kTunnelEntries, made by the first BuildTunnel
+  // Each entry as one index v x texWidth + u, into the texture laid out without padding.
+  std::unique_ptr<uint32_t[]> tunnelIndex;
   int tunnelTexWidth = 0;
   int tunnelTexHeight = 0;
   int tunnelWidth = 0;

@@ -40,11 +40,66 @@ void Row(int64_t x, int64_t y, int obj, int srcLeft, int64_t row, int srcRight) 
   Draw(Saturate(x), Saturate(y), obj, srcLeft, r, srcRight, r + 1);
 }
 
+// Rows drawn one below the other at the same x from consecutive source rows are one copy of
+// their rectangle: the clipping and the key give the same pixels as a copy a row, and a wave
+// whose offset changes slowly costs a few copies instead of one a row. A row the draw object
+// does not have would be refused alone, so it is left out and ends the run.
+class RowRuns {
+ public:
+  RowRuns(int obj, int srcLeft, int srcRight) : obj_(obj), srcLeft_(srcLeft), srcRight_(srcRight) {
+    const Surface* s = ObjectSurface(obj);
+    sourceHeight_ = s != nullptr ? s->height : 0;
+  }
+  ~RowRuns() { Flush(); }
+  RowRuns(const RowRuns&) = delete;
+  RowRuns& operator=(const RowRuns&) = delete;
+
+  // Destination rows must be ones that can show (inside clipRect and the back buffer).
+  void Add(int64_t x, int64_t y, int64_t row) {
+    if (row < 0 || row >= sourceHeight_) {
+      Flush();
+      return;
+    }
+    if (count_ > 0 && x == x_ && y == y_ + count_ && row == row_ + count_) {
+      ++count_;
+      return;
+    }
+    Flush();
+    x_ = x, y_ = y, row_ = row, count_ = 1;
+  }
+  void Flush() {
+    if (count_ == 0) return;
+    Draw(Saturate(x_), Saturate(y_), obj_, srcLeft_, static_cast<int>(row_), srcRight_,
+         static_cast<int>(row_ + count_));
+    count_ = 0;
+  }
+
+ private:
+  int obj_;
+  int srcLeft_, srcRight_;
+  int64_t sourceHeight_ = 0;
+  int64_t x_ = 0, y_ = 0, row_ = 0, count_ = 0;
+};
+
+double CosineOfDegrees(int64_t k) { return std::cos(static_cast<double>(k) * 2.0 * M_PI / 360.0); }
+
+// cos(k degrees) for the k a wave meets, each worked out once: the very values the call
+// would give (k and k + 360 need not give the same last bit, so there is no folding).
+constexpr int64_t kFirstCached = -1024, kCached = 4096;
+double CachedCosine(int64_t k) {
+  static double values[kCached];
+  static bool known[kCached];
+  if (k < kFirstCached || k >= kFirstCached + kCached) return CosineOfDegrees(k);
+  const size_t at = static_cast<size_t>(k - kFirstCached);
+  if (!known[at]) values[at] = CosineOfDegrees(k), known[at] = true;
+  return values[at];
+}
+
 // The horizontal offset of the wave at row counter r: k = r / rowsPerDegree + (int)phase
 // (r + (int)phase when rowsPerDegree is 0), and (int)(cos(k degrees) x amplitude).
 int WaveOffset(int64_t r, int rowsPerDegree, float phase, int amplitude) {
   const int64_t k = (rowsPerDegree != 0 ? r / rowsPerDegree : r) + TruncSaturated(phase);
-  return static_cast<int>(std::cos(static_cast<double>(k) * 2.0 * M_PI / 360.0) * amplitude);
+  return static_cast<int>(CachedCosine(k) * amplitude);
 }
 
 float Seconds() { return vuSystem::state.frameSeconds; }
@@ -70,14 +125,16 @@ void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int o
   const Span rows = ShownCounters(srcTop, srcBottom, y);
   // The sign flips for the rows left out too.
   if (interlaced != 0 && (rows.from - srcTop) % 2 != 0) s.waveRowSign = -s.waveRowSign;
+  RowRuns runs(obj, srcLeft, srcRight);
   for (int64_t r = rows.from; r < rows.to; ++r) {
     int64_t o = WaveOffset(r, rowsPerDegree, s.wavePhase, amplitude);
     if (interlaced != 0) {
       o *= s.waveRowSign;
       s.waveRowSign = -s.waveRowSign;
     }
-    Row(x + o, y + r - srcTop, obj, srcLeft, r, srcRight);
+    runs.Add(x + o, y + r - srcTop, r);
   }
+  runs.Flush();
   if (interlaced != 0 && (srcBottom - rows.to) % 2 != 0) s.waveRowSign = -s.waveRowSign;
   AdvanceDegrees(&s.wavePhase, speed);
 }
@@ -109,13 +166,15 @@ void DrawWaveScroll(int x, int y, int amplitude, int rowsPerDegree, float waveSp
   const int64_t H = int64_t{srcBottom} - srcTop;
   const int64_t scroll = TruncSaturated(s.waveScrollRows);
   const Span rows = ShownCounters(srcTop, srcBottom, int64_t{y} + srcTop);
+  RowRuns runs(obj, srcLeft, srcRight);
   for (int64_t r = rows.from; r < rows.to; ++r) {
     const int o = WaveOffset(r, rowsPerDegree, s.waveScrollPhase, amplitude);
     int64_t row = scroll + r;
     if (row >= srcBottom) row -= H;
     // y is where source row 0 would lie, so row r goes to y + r.
-    Row(x + o, y + r, obj, srcLeft, row, srcRight);
+    runs.Add(x + o, y + r, row);
   }
+  runs.Flush();
   AdvanceDegrees(&s.waveScrollPhase, waveSpeed);
   AdvanceRows(&s.waveScrollRows, scrollSpeed, H);
 }

@@ -1,19 +1,50 @@
 // The tunnel: a table of texture coordinates made once by BuildTunnel, then drawn every frame
-// with moving offsets, which makes the texture turn and fly along the tunnel. The table holds
-// (u, v) already wrapped into the texture, so drawing is a lookup per pixel: the row kernels
-// are in tunnel_rows.cpp.
+// with moving offsets, which makes the texture turn and fly along the tunnel. Drawing first
+// lays the texture out turned by the offsets (row v of the copy is texture row v + offsetV,
+// starting at column offsetU, both wrapped), so each pixel is then one lookup through the
+// entry's index v x texWidth + u: no wrapping and no multiply per pixel.
 #include <cmath>
 #include <cstdint>
 
 #include "draw/geometry_frame.h"
 #include "draw/geometry_math.h"
 #include "draw/rotate.h"
-#include "draw/tunnel_rows.h"
+#include <cstring>
+#include <vector>
 
 namespace vuDraw {
 namespace {
 
 using geometry::Wrap;
+
+// The texture turned by the offsets, kept between calls so a frame allocates nothing.
+std::vector<uint16_t>& Turned() {
+  static std::vector<uint16_t> pixels;
+  return pixels;
+}
+
+void TurnTexture(const Surface& src, int width, int height, int offsetU, int offsetV) {
+  std::vector<uint16_t>& out = Turned();
+  out.resize(static_cast<size_t>(width) * height);
+  for (int v = 0; v < height; ++v) {
+    const uint16_t* row = src.Row((v + offsetV) % height);
+    uint16_t* to = out.data() + static_cast<size_t>(v) * width;
+    std::memcpy(to, row + offsetU, static_cast<size_t>(width - offsetU) * sizeof(uint16_t));
+    std::memcpy(to + (width - offsetU), row, static_cast<size_t>(offsetU) * sizeof(uint16_t));
+  }
+}
+
+// Four lookups, then one 8-byte store: the loads of the four are independent.
+void LookUpRow(uint16_t* dst, const uint32_t* index, int count, const uint16_t* texture) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const uint64_t a = texture[index[i]], b = texture[index[i + 1]];
+    const uint64_t c = texture[index[i + 2]], d = texture[index[i + 3]];
+    const uint64_t four = a | b << 16 | c << 32 | d << 48;
+    std::memcpy(dst + i, &four, sizeof four);
+  }
+  for (; i < count; ++i) dst[i] = texture[index[i]];
+}
 
 struct Centre {
   int64_t x = 0, y = 0;
@@ -74,6 +105,7 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
     return;
   TunnelState& s = state;
   if (!s.tunnelTable) s.tunnelTable = std::make_unique<TunnelEntry[]>(kTunnelEntries);
+  if (!s.tunnelIndex) s.tunnelIndex = std::make_unique<uint32_t[]>(kTunnelEntries);
   Centre c{centreX == -1 ? tableWidth / 2 : centreX, centreY == -1 ? tableHeight / 2 : centreY};
   if (period == -1) period = 8;
   if (period < 2) period = 2;
@@ -88,6 +120,7 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
     if (centreMotion == 3 && c.x > 0) --c.x;
     if (centreMotion == 4 && c.x < tableWidth) ++c.x;
     TunnelEntry* row = s.tunnelTable.get() + static_cast<size_t>(j) * tableWidth;
+    uint32_t* index = s.tunnelIndex.get() + static_cast<size_t>(j) * tableWidth;
     for (int i = 0; i < tableWidth; ++i) {
       if (centreMotion == 2) --c.x;
       const int64_t dx = i - c.x, dy = j - c.y;
@@ -103,6 +136,7 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
       if (!geometry::TruncToInt(K * (reach - D) / D, &v)) v = 0;
       row[i].u = static_cast<int16_t>(Wrap(u, texWidth));
       row[i].v = static_cast<int16_t>(Wrap(v, texHeight));
+      index[i] = static_cast<uint32_t>(row[i].v) * texWidth + row[i].u;
     }
   }
   s.tunnelTexWidth = texWidth;
@@ -127,20 +161,13 @@ int DrawTunnel(int x, int y, int offsetU, int offsetV, int obj) {
   const geometry::Span rows =
       geometry::Span{0, s.tunnelHeight}.Meet({-int64_t{y}, dst.height - int64_t{y}});
   if (cols.Empty() || rows.Empty()) return 1;
-  TunnelTexture tex;
-  tex.pixels = src.pixels.data();
-  tex.pitch = src.pitch;
-  tex.width = s.tunnelTexWidth;
-  tex.height = s.tunnelTexHeight;
-  tex.offsetU = static_cast<int>(Wrap(offsetU, tex.width));
-  tex.offsetV = static_cast<int>(Wrap(offsetV, tex.height));
-  // The last texture pixel is the last of the surface: a wide read there would pass its end.
-  tex.lastIsEnd = static_cast<size_t>(tex.height - 1) * tex.pitch + tex.width >= src.pixels.size();
-  const TunnelRowKernel kernel = ChosenTunnelRow();
+  const int width = s.tunnelTexWidth, height = s.tunnelTexHeight;
+  TurnTexture(src, width, height, static_cast<int>(Wrap(offsetU, width)),
+              static_cast<int>(Wrap(offsetV, height)));
   const int count = static_cast<int>(cols.to - cols.from);
   for (int64_t j = rows.from; j < rows.to; ++j)
-    kernel(dst.Row(static_cast<int>(y + j)) + (x + cols.from),
-           s.tunnelTable.get() + j * s.tunnelWidth + cols.from, count, tex);
+    LookUpRow(dst.Row(static_cast<int>(y + j)) + (x + cols.from),
+              s.tunnelIndex.get() + j * s.tunnelWidth + cols.from, count, Turned().data());
   return 1;
 }
 

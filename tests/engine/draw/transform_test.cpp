@@ -47,10 +47,14 @@ TEST_P(TransformTest, WaveFollowsItsPhaseAndSignFromCallToCall) {
   } cases[] = {
       {10, 5, 6, 0, 100, 0, 0, kPicH},  {10, 5, 6, 3, 200, 1, 0, kPicH},
       {-4, -3, 9, 1, 400, 1, 2, 9},     {40, 30, 5, 2, -50, 0, 0, kPicH},
-      {10, 5, 7, -2, 1000, 1, 1, 8},
+      {10, 5, 7, -2, 1000, 1, 1, 8},    {10, 5, 2, 0, 30, 0, -3, kPicH + 4},
+      {-6, 30, 1, 5, 0, 0, -2, kPicH},  {3, -5, 40, 0, 2, 0, 0, kPicH},
   };
   for (const Case& c : cases) {
     SetUp();
+    // Rows the object lacks, rows off the screen and a clip larger than the screen: drawn as
+    // a copy a row would draw them.
+    if (c.x == 3) vuDraw::SetClip(-20, -20, 200, 200);
     Canvas want = Canvas::OfBack();
     float phase = 0;
     int sign = 1;

@@ -1,12 +1,10 @@
 // The tunnel: the table BuildTunnel makes for every centre motion, distance kind and depth
 // kind against the formulas written out (wrapping by repeated addition), what the centre and
-// the divisions by zero become, and DrawTunnel's lookups, offsets and clipping, in each row
-// kernel and both pixel formats.
+// the divisions by zero become, and DrawTunnel's lookups, offsets and clipping, in both pixel
+// formats.
 #include <array>
 #include <cmath>
-#include <random>
 
-#include "draw/tunnel_rows.h"
 #include "geometry_reference.h"
 
 namespace {
@@ -159,39 +157,6 @@ TEST_P(TunnelTest, NothingIsDrawnWithoutATableOrFromATooSmallObject) {
   EXPECT_EQ(vuDraw::DrawTunnel(48, 0, 0, 0, tex_), 1);
   EXPECT_EQ(geomtest::Diff(untouched), "");
   EXPECT_EQ(vuDraw::DrawTunnel(0, 0, 0, 0, 1000), 0) << "no surface to lock";
-}
-
-// Each row kernel against the lookup written out, on random entries, with the texture at the
-// very end of its surface, so a wide read there would pass it.
-TEST(TunnelRows, EveryKernelMatchesTheLookupUpToTheSurfacesEnd) {
-  std::mt19937 random(3);
-  for (int variant = 0; variant < 2; ++variant) {
-    const vuDraw::TunnelRowKernel kernel = vuDraw::TunnelRowVariant(variant);
-    if (kernel == nullptr) continue;
-    for (const auto& size : {std::array<int, 3>{16, 16, 16}, std::array<int, 3>{7, 5, 9},
-                             std::array<int, 3>{256, 256, 256}}) {
-      const int w = size[0], h = size[1], pitch = size[2];
-      std::vector<uint16_t> pixels(static_cast<size_t>(h - 1) * pitch + w);
-      for (size_t k = 0; k < pixels.size(); ++k) pixels[k] = static_cast<uint16_t>(random());
-      std::vector<vuDraw::TunnelEntry> entries(203);
-      for (auto& e : entries) e = {static_cast<int16_t>(random() % w), static_cast<int16_t>(random() % h)};
-      entries[5] = entries[17] = entries[200] = {static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1)};
-      for (int offset : {0, 1, w - 1}) {
-        vuDraw::TunnelTexture tex;
-        tex.pixels = pixels.data();
-        tex.pitch = pitch, tex.width = w, tex.height = h;
-        tex.offsetU = offset % w, tex.offsetV = (offset * 3) % h;
-        tex.lastIsEnd = true;
-        std::vector<uint16_t> out(entries.size());
-        kernel(out.data(), entries.data(), static_cast<int>(entries.size()), tex);
-        for (size_t k = 0; k < entries.size(); ++k) {
-          const int u = (entries[k].u + tex.offsetU) % w, v = (entries[k].v + tex.offsetV) % h;
-          ASSERT_EQ(out[k], pixels[static_cast<size_t>(v) * pitch + u])
-              << "variant " << variant << " size " << w << " entry " << k;
-        }
-      }
-    }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TunnelTest,
