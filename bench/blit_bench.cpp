@@ -52,7 +52,7 @@ struct Scene {
 Scene EngineScene(int pattern) {
   static bool started = false;
   if (!started) {
-    vuPlatform::Select(vuPlatform::Backend::Headless);
+    vuPlatform::Select("headless");
     vuHeadless::SetDialogEcho(false);
     vuDraw::Screen(kWidth, kHeight, 1);
     vuDraw::SetVSync(0);
@@ -172,9 +172,9 @@ BENCHMARK(BM_BuildTables)->Unit(benchmark::kMillisecond);
 void BM_PresentNoWait(benchmark::State& state) {
   const Scene s = EngineScene(0);
   vuDraw::DrawOpaque(0, 0, s.frame, 0, 0, kWidth, kHeight);
-  if (!vuPlatform::Select(vuPlatform::Backend::Sdl)) {
+  if (!vuPlatform::Select("sdl")) {
     state.SkipWithError("no display (run under xvfb-run)");
-    vuPlatform::Select(vuPlatform::Backend::Headless);
+    vuPlatform::Select("headless");
     return;
   }
   vuPlatform::WindowOptions options;
@@ -187,7 +187,7 @@ void BM_PresentNoWait(benchmark::State& state) {
     for (auto _ : state) vuDraw::Present();
     vuPlatform::DestroyMainWindow();
   }
-  vuPlatform::Select(vuPlatform::Backend::Headless);
+  vuPlatform::Select("headless");
 }
 // Registered in main only where a display is named: a skipped benchmark cannot be repeated.
 

@@ -37,7 +37,7 @@ void StartGame() {
   std::ofstream map("emap.txt", std::ios::binary);
   map << "STAGE01\n1111111111111\n3333333333333\n2222222222222\n0000000000000\n0000000000000\n";
   map.close();
-  vuPlatform::Select(vuPlatform::Backend::Headless);
+  vuPlatform::Select("headless");
   vuHeadless::SetDialogEcho(false);
   RegisterGameResources();
   vuSystem::Srand(7);

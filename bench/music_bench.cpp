@@ -17,7 +17,7 @@
 #include "engine/platform/midi_synth.h"
 #include "engine/platform/platform.h"
 #include "engine/sound/sound.h"
-#include "engine/system/system.h"
+#include "engine/base/system.h"
 #include "tests/engine/sound/music_fixtures.h"
 
 namespace {
@@ -60,7 +60,7 @@ std::string Arrangement() {
 }
 
 void Setup() {
-  vuPlatform::Select(vuPlatform::Backend::Headless);
+  vuPlatform::Select("headless");
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "vu-music-bench";
   std::filesystem::create_directories(dir);
   piecePath = (dir / "arrangement.mid").string();

@@ -29,11 +29,11 @@ namespace {
 void EmptyScene() {}
 
 void StartHeadless() {
-  vuPlatform::Select(vuPlatform::Backend::Headless);
+  vuPlatform::Select("headless");
   vuHeadless::SetDialogEcho(false);
   vuSystem::ResetState();
   vuDraw::ResetState();
-  ClearSceneRoutines();
+  ResetSceneMachine();
   SetSceneRoutine(kSceneTitle, EmptyScene);
   RequestScene(kSceneTitle);
 }
@@ -104,7 +104,7 @@ int framesRun = 0;
 void CountFrame() { ++framesRun; }
 
 int InactivePump() {
-  if (!vuPlatform::Select(vuPlatform::Backend::Sdl)) return 1;
+  if (!vuPlatform::Select("sdl")) return 1;
   vuSystem::ResetState();
   vuSystem::Game game;
   game.frameStep = CountFrame;

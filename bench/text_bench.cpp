@@ -26,7 +26,7 @@ std::string TwoHundredCharacters() {
 int Start() {
   static int frame = 0;
   if (frame != 0) return frame;
-  vuPlatform::Select(vuPlatform::Backend::Headless);
+  vuPlatform::Select("headless");
   vuHeadless::SetDialogEcho(false);
   vuDraw::Screen(kWidth, kHeight, 1);
   vuDraw::SetVSync(0);

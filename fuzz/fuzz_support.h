@@ -29,7 +29,7 @@ inline void StartEngine() {
   static bool started = false;
   if (started) return;
   started = true;
-  vuPlatform::Select(vuPlatform::Backend::Headless);
+  vuPlatform::Select("headless");
   vuHeadless::SetDialogEcho(false);
   vuSystem::ResetState();
   vuDraw::ResetState();

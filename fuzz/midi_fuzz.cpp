@@ -4,20 +4,20 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/midi_file.h"
+#include "sound/midi_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using fuzzsupport::Require;
-  vuPlatform::MidiPiece piece;
+  vuSound::MidiPiece piece;
   std::string reason;
-  if (!vuPlatform::ParseMidiFile(data, size, &piece, &reason)) {
+  if (!vuSound::ParseMidiFile(data, size, &piece, &reason)) {
     Require(!reason.empty(), "a refusal gives a reason");
     Require(piece.events.empty() && piece.sysex.empty(), "a refusal leaves no piece");
     return 0;
   }
-  Require(piece.length >= 0 && piece.length <= vuPlatform::kMidiMaxLength, "a bounded length");
+  Require(piece.length >= 0 && piece.length <= vuSound::kMidiMaxLength, "a bounded length");
   int64_t last = 0;
-  for (const vuPlatform::MidiEvent& e : piece.events) {
+  for (const vuSound::MidiEvent& e : piece.events) {
     Require(e.time >= last && e.time <= piece.length, "events in order inside the piece");
     last = e.time;
     if (e.status == 0xF0) {

@@ -92,7 +92,7 @@ Explosion::Explosion(Slot* slot, float ex, float ey) {
   frameTime = 2.0;
 }
 
-void Explosion::Update(Slot*, Slot*, Slot*, Slot*) {
+void Explosion::Update(const ActorLists&) {
   animTimer = static_cast<int16_t>(animTimer + WholeHundredths());
   if (animTimer < frameTime) return;
   frame += 1;
@@ -116,7 +116,7 @@ PlayerShot::PlayerShot(Slot* slot, float playerX, float playerY) {
   vy = 520.0f;
 }
 
-void PlayerShot::Update(Slot*, Slot*, Slot*, Slot*) {
+void PlayerShot::Update(const ActorLists&) {
   y = y - vy * vuSystem::state.frameSeconds;
   if (y < -height) Destroy(this);
 }
@@ -136,9 +136,9 @@ EnemyShot::EnemyShot(Slot* slot, float centreX, float bottomY) {
   vy = static_cast<float>(gameRecord.wave() * 40 + 100);
 }
 
-void EnemyShot::Update(Slot* players, Slot*, Slot*, Slot*) {
+void EnemyShot::Update(const ActorLists& lists) {
   y = y + vy * vuSystem::state.frameSeconds;
-  if (TestPlayers(this, players)) return;
+  if (TestPlayers(this, lists.players)) return;
   if (y > 480) Destroy(this);
 }
 
@@ -163,9 +163,9 @@ AimedShot::AimedShot(Slot* slot, float startX, float startY, float targetX, floa
   vy = 100.0f;
 }
 
-void AimedShot::Update(Slot* players, Slot*, Slot*, Slot*) {
+void AimedShot::Update(const ActorLists& lists) {
   y = y + vy * vuSystem::state.frameSeconds;
-  if (TestPlayers(this, players)) return;
+  if (TestPlayers(this, lists.players)) return;
   if (y > 480) {
     Destroy(this);
     return;

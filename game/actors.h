@@ -6,11 +6,20 @@
 class GameObject;
 using Slot = GameObject*;
 
+// The pools an actor's update may look at, by what they hold. Each pool walk fills in the ones
+// its actors use and leaves the others null.
+struct ActorLists {
+  Slot* playerShots = nullptr;  // a player fires into it; an enemy is hit by what is in it
+  Slot* effects = nullptr;      // an enemy places its explosion and its shots here
+  Slot* enemies = nullptr;      // an enemy looks at the others of its column and wave
+  Slot* players = nullptr;      // the player slots, which enemy shots aim at and hit
+};
+
 class GameObject {
  public:
   GameObject() = default;
   virtual ~GameObject() = default;  // freed through Destroy, which only sees the base
-  virtual void Update(Slot* list1, Slot* list2, Slot* list3, Slot* list4) = 0;
+  virtual void Update(const ActorLists& lists) = 0;
   virtual void Draw() = 0;
 
   int32_t typeTag = 0;
@@ -64,28 +73,28 @@ int WholeHundredths();
 class Explosion : public GameObject {
  public:
   Explosion(Slot* slot, float x, float y);
-  void Update(Slot*, Slot*, Slot*, Slot*) override;
+  void Update(const ActorLists& lists) override;
   void Draw() override;
 };
 
 class PlayerShot : public GameObject {
  public:
   PlayerShot(Slot* slot, float playerX, float playerY);
-  void Update(Slot*, Slot*, Slot*, Slot*) override;
+  void Update(const ActorLists& lists) override;
   void Draw() override;
 };
 
 class EnemyShot : public GameObject {
  public:
   EnemyShot(Slot* slot, float centreX, float bottomY);
-  void Update(Slot* players, Slot*, Slot*, Slot*) override;
+  void Update(const ActorLists& lists) override;
   void Draw() override;
 };
 
 class AimedShot : public GameObject {
  public:
   AimedShot(Slot* slot, float startX, float startY, float targetX, float targetY);
-  void Update(Slot* players, Slot*, Slot*, Slot*) override;
+  void Update(const ActorLists& lists) override;
   void Draw() override;
 };
 

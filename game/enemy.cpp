@@ -47,7 +47,11 @@ Enemy::Enemy(Slot* slot, float ex, float ey, int k, int index) {
   fireCountdown = vuSystem::Rand() % fireInterval + 50;
 }
 
-void Enemy::Update(Slot* shots, Slot* effectPool, Slot* enemyPool, Slot* players) {
+void Enemy::Update(const ActorLists& lists) {
+  Slot* const shots = lists.playerShots;
+  Slot* const effectPool = lists.effects;
+  Slot* const enemyPool = lists.enemies;
+  Slot* const players = lists.players;
   float seconds = vuSystem::state.frameSeconds;
   int hundredths = WholeHundredths();
 

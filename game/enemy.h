@@ -7,7 +7,7 @@ class Enemy : public GameObject {
  public:
   Enemy(Slot* slot, float x, float y, int kind, int slotIndex);
   // players shots, effects, the enemy pool, player slots
-  void Update(Slot* shots, Slot* effectPool, Slot* enemyPool, Slot* players) override;
+  void Update(const ActorLists& lists) override;
   void Draw() override;
 
   float edgeMargin = 8.0f;

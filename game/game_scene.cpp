@@ -22,9 +22,9 @@ void DrawLabel(int left, int top, int right, int bottom, int x, int y) {
 void DrawStageClear() { DrawLabel(0, 72, 239, 94, 208, 230); }
 void DrawGameOver() { DrawLabel(279, 0, 466, 21, 230, 230); }
 
-void WalkPool(Slot* pool, int count, Slot* l1, Slot* l2, Slot* l3, Slot* l4) {
+void WalkPool(Slot* pool, int count, const ActorLists& lists) {
   for (int i = 0; i < count; ++i) {
-    if (pool[i]) pool[i]->Update(l1, l2, l3, l4);
+    if (pool[i]) pool[i]->Update(lists);
     if (pool[i]) pool[i]->Draw();
   }
 }
@@ -57,7 +57,7 @@ Stage::Stage(Slot* ps, Slot* shots, Slot* en, Slot* fx)
 
 void Stage::RunGameFrame() {
   float hundredths = vuSystem::state.frameSeconds * 100;
-  if (vuSystem::state.sceneEntered == 1) gameTimers.respawnTimer = 100;
+  if (sceneState.sceneEntered == 1) gameTimers.respawnTimer = 100;
   if (playerSlots[0] == nullptr) gameTimers.respawnTimer += hundredths;
   if (playerSlots[0] == nullptr && gameRecord.lives() >= 0 && gameTimers.respawnTimer > 100) {
     gameTimers.respawnTimer = 0;
@@ -88,10 +88,15 @@ void Stage::RunGameFrame() {
 
   DrawHud();
 
-  WalkPool(playerSlots, kPlayerSlotCount, playerShots, nullptr, nullptr, nullptr);
-  WalkPool(playerShots, kPlayerShotCount, nullptr, nullptr, nullptr, nullptr);
-  WalkPool(enemies, kEnemyCount, playerShots, effects, enemies, playerSlots);
-  WalkPool(effects, kEffectCount, playerSlots, nullptr, nullptr, nullptr);
+  ActorLists forPlayers;
+  forPlayers.playerShots = playerShots;
+  const ActorLists forEnemies = {playerShots, effects, enemies, playerSlots};
+  ActorLists forEffects;
+  forEffects.players = playerSlots;
+  WalkPool(playerSlots, kPlayerSlotCount, forPlayers);
+  WalkPool(playerShots, kPlayerShotCount, ActorLists{});
+  WalkPool(enemies, kEnemyCount, forEnemies);
+  WalkPool(effects, kEffectCount, forEffects);
 
   if (playerSlots[0] == nullptr && gameRecord.lives() < 0) {
     gameTimers.gameOverTimer += hundredths;
@@ -116,7 +121,7 @@ void Stage::RunGameFrame() {
 }
 
 void GameSceneFrame() {
-  if (vuSystem::state.sceneEntered == 1) {
+  if (sceneState.sceneEntered == 1) {
     delete currentGameStage;
     currentGameStage = new Stage(playerSlots, playerShots, enemies, effects);
   }

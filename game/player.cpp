@@ -23,7 +23,7 @@ Player::Player(Slot* slot, float px, float py) {
   fireCooldown = 80000;
 }
 
-void Player::Update(Slot* shots, Slot*, Slot*, Slot*) {
+void Player::Update(const ActorLists& lists) {
   float seconds = vuSystem::state.frameSeconds;
   vuSystem::UpdateKey(vuPlatform::kVkLeft, playerKeys.left);
   vuSystem::UpdateKey(vuPlatform::kVkRight, playerKeys.right);
@@ -45,7 +45,7 @@ void Player::Update(Slot* shots, Slot*, Slot*, Slot*) {
   if (playerKeys.left == 0 && playerKeys.right == 0) frame = 0;
 
   if (playerKeys.fire != 0 && fireCooldown <= 0) {
-    Fire(shots);
+    Fire(lists.playerShots);
     fireCooldown = 4;
   } else if (playerKeys.fire == 0) {
     fireCooldown = 0;

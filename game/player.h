@@ -5,7 +5,7 @@
 class Player : public GameObject {
  public:
   Player(Slot* slot, float x, float y);
-  void Update(Slot* shots, Slot*, Slot*, Slot*) override;
+  void Update(const ActorLists& lists) override;
   void Draw() override;
   void Fire(Slot* shots);
 

@@ -12,7 +12,7 @@ Stage* readyStage = nullptr;
 }
 
 void ReadySceneFrame() {
-  if (vuSystem::state.sceneEntered == 1) {
+  if (sceneState.sceneEntered == 1) {
     vuSound::PlayMusic("nostalgia1.mid", 1);
     readyTimer = 0.0f;
   }

@@ -5,6 +5,8 @@
 
 #include "engine/vu.h"
 
+SceneState sceneState;
+
 namespace {
 SceneRoutine routines[5] = {};
 }
@@ -13,13 +15,14 @@ void SetSceneRoutine(int scene, SceneRoutine routine) {
   if (scene >= 0 && scene < 5 && scene != kSceneReturnToTitle) routines[scene] = routine;
 }
 
-void ClearSceneRoutines() {
+void ResetSceneMachine() {
   for (SceneRoutine& r : routines) r = nullptr;
+  sceneState = SceneState{};
 }
 
 void RequestScene(int scene) {
-  vuSystem::state.currentScene = scene;
-  vuSystem::state.previousScene = 0;
+  sceneState.currentScene = scene;
+  sceneState.previousScene = 0;
 }
 
 static void Dispatch(int scene) {
@@ -31,7 +34,7 @@ static void Dispatch(int scene) {
 }
 
 void FrameStep() {
-  auto& sys = vuSystem::state;
+  SceneState& sys = sceneState;
   auto& draw = vuDraw::state;
   vuSystem::UpdateFrameClock();
   if (sys.previousScene == 0 && sys.currentScene != 0) {
@@ -54,16 +57,9 @@ void FrameStep() {
 }
 
 void ChangeSceneWithTransition(int scene, int kind, int length) {
-  auto& draw = vuDraw::state;
-  draw.transitionKind = kind;
-  draw.transitionLength = length;
-  if (kind == 0) {
-    vuSystem::state.pendingScene = scene;
-    vuDraw::StartTransitionOut();
-    return;
-  }
-  if (kind != 13) vuDraw::GrabScreen(1, 0, 0, draw.screenWidth, draw.screenHeight);
-  RequestScene(scene);
-  draw.transitionStep = length;
-  draw.transitionDirection = -1;
+  vuDraw::StartTransition(kind, length);
+  if (kind == 0)
+    sceneState.pendingScene = scene;  // changed once the fade-out has ended
+  else
+    RequestScene(scene);
 }

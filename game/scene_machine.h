@@ -10,11 +10,23 @@ enum SceneNumber {
   kSceneReady = 4
 };
 
+// The scene machine's numbers: the scene dispatched this frame, the one seen at the end of the
+// previous frame (0: enter currentScene afresh), 1 during a scene's first frame, and the scene
+// that follows a fade-out.
+struct SceneState {
+  int currentScene = 0;
+  int previousScene = 0;
+  int sceneEntered = 0;
+  int pendingScene = 0;
+};
+extern SceneState sceneState;
+
 using SceneRoutine = void (*)();
 
 // Routines for scenes 1, 3 and 4 (scene 2 is the machine's own); nullptr dispatches nothing.
 void SetSceneRoutine(int scene, SceneRoutine routine);
-void ClearSceneRoutines();
+// No routines and the scene numbers at their start values (tests start from here).
+void ResetSceneMachine();
 
 void FrameStep();
 void RequestScene(int scene);

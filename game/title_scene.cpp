@@ -7,6 +7,7 @@
 #include "game/record.h"
 #include "game/scene_machine.h"
 #include "game/stage.h"
+#include "game/startup.h"
 #include "game/title_scene.h"
 
 TitleState titleState;
@@ -59,7 +60,7 @@ void Choose() {
 }  // namespace
 
 void Stage::RunTitleFrame() {
-  if (vuSystem::state.sceneEntered == 1) {
+  if (sceneState.sceneEntered == 1) {
     titleState.titlePanel = 0;
     gameRecord.LoadHighScores();
     vuSound::PlayMusic("dream1.mid", 1);

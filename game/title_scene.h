@@ -1,4 +1,5 @@
-// The title scene, the ready scene and the game's key routine.
+// The title scene and the ready scene. The game's key routine, defined with the title, is
+// declared with the start-up that plugs it in (startup.h).
 #pragma once
 
 struct TitleState {
@@ -13,7 +14,6 @@ extern TitleState titleState;
 
 void TitleSceneFrame();
 void ReadySceneFrame();
-void OnKeyDown(int virtualKey);
 
 extern float readyTimer;
 // Drop the Stages the title and ready scenes keep for the life of the program.

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "engine/vu.h"
+#include "game/scene_machine.h"
 #include "game/actors.h"
 #include "game/record.h"
 #include "game/startup.h"
@@ -22,7 +23,7 @@ void TraceFrame(FILE* out, int frame) {
   std::fprintf(out,
                "{\"frame\":%d,\"scene\":%d,\"score\":%d,\"highScore\":%d,\"stage\":%d,\"wave\":%d,"
                "\"difficulty\":%d,\"lives\":%d,\"playerX\":",
-               frame, vuSystem::state.currentScene, gameRecord.score(), high, gameRecord.stage(),
+               frame, sceneState.currentScene, gameRecord.score(), high, gameRecord.stage(),
                gameRecord.wave(), d, gameRecord.lives());
   if (player) std::fprintf(out, "%.3f", player->x);
   else std::fputs("null", out);

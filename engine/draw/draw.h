@@ -23,12 +23,23 @@ void ResetState();
 
 // ---- screen set-up and presentation ------------------------------------------------------------
 
+// Sets up the screen and then starts the other services (sound, music, timers and input,
+// fonts, joystick) in their fixed order; defined with the start-up of the services.
 int Screen(int width, int height, int type);
+// The graphics half of Screen: device, mode, surfaces, pixel-format fields and tables.
+int SetUpScreen(int width, int height, int type);
 void Present();
 void SetVSync(int flag);
 void RequestDisplayBits(int bits, int fallback1, int fallback2);
 void StartTransitionOut();
 void StartTransitionIn();
+// Starts a screen transition of the given kind and length. Kind 0 fades the picture out
+// (transitionDirection +1) and the caller changes scene when transitionDirection is back to 0;
+// the other kinds lay the frame just drawn (captured now into the Screen sprite; kind 13 keeps
+// what the Screen sprite holds) over the next frames.
+void StartTransition(int kind, int length);
+// Stops a running clip-rectangle wipe and gives back the clip rectangle it saved.
+void CancelWipe();
 int LoadTransitionImage(const char* name);
 void SetBackdrop(const char* picture, const char* tile, int extent);
 void ToggleBackdrop();
@@ -44,3 +55,8 @@ int SaveScreenshot(const char* fileName, int width, int height);
 int SaveScreenshot(const char* path);
 
 }  // namespace vuDraw
+
+namespace vuSystem {
+// The display mode's depth once the 16-bit screen is set up, else the desktop's.
+int GetDesktopBits();
+}  // namespace vuSystem

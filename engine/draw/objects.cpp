@@ -8,7 +8,7 @@
 
 #include "draw/draw.h"
 #include "draw/gdi.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 namespace {

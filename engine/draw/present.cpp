@@ -4,7 +4,7 @@
 #include "draw/transition.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 namespace {

@@ -1,20 +1,30 @@
-// Screen set-up: the display device and its 16-bit mode, the primary surface, back buffer
-// and the four engine sprites, the pixel-format fields and lookup tables, then the other
-// engine services in their fixed order. Also the shutdown's release of all of it.
+// The graphics half of the screen set-up: the display device and its 16-bit mode, the primary
+// surface, back buffer and the four engine sprites, the pixel-format fields and lookup tables.
+// Also the shutdown's release of all of it. vuDraw::Screen (app/services.cpp) runs this first
+// and then starts the other services.
 #include <cstring>
 
 #include "draw/draw.h"
-#include "sound/sound.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 
 State state;
-void ResetState() { state = State{}; }
+
+void ResetState() {
+  state = State{};
+  state.errorRaised = 0;
+}
 
 namespace {
 
 const char kSource[] = "vuDraw::Screen";
+
+// The keys are held while a transition runs or the backdrop viewer is shown. The input records
+// below learn it here, before any key can arrive.
+int TransitionRunning() { return state.transitionStep != 0; }
+int BackdropShown() { return state.backdropActive; }
+const bool inputHoldLinked = (vuSystem::SetInputHold({TransitionRunning, BackdropShown}), true);
 
 // The device offers 16-bit modes only, in the display's own layout (5-6-5 or 5-5-5).
 bool SetDisplayMode(int width, int height, int bits) {
@@ -96,18 +106,9 @@ void DeriveFormatFields() {
                      state.blueMax << state.blueShift;
 }
 
-void StartServices() {
-  vuSound::Init();
-  vuSound::ResetSlots();
-  vuSound::InitMusic();
-  vuSystem::ResetTimersAndInput();
-  InitFonts();
-  vuSystem::InitJoystick();
-}
-
 }  // namespace
 
-int Screen(int width, int height, int type) {
+int SetUpScreen(int width, int height, int type) {
   state.directDraw = 0;
   state.primarySurface.reset();
   state.backBuffer.reset();
@@ -141,7 +142,6 @@ int Screen(int width, int height, int type) {
   state.presentSource = {0, 0, width, height};
   const int ox = vuSystem::state.originX, oy = vuSystem::state.originY;
   state.presentDest = {ox, oy, ox + width, oy + height};
-  StartServices();
   return 1;
 }
 
@@ -163,3 +163,13 @@ void ReleaseGraphics() {
 }
 
 }  // namespace vuDraw
+
+namespace vuSystem {
+
+// The display mode's depth once the 16-bit screen is set up, else the desktop's.
+int GetDesktopBits() {
+  if (vuDraw::state.directDraw) return vuDraw::state.displayBits;
+  return vuPlatform::DesktopBits();
+}
+
+}  // namespace vuSystem

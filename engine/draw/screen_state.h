@@ -4,10 +4,24 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/system.h"
 #include "draw/surface.h"
 #include "platform/types.h"
 
 namespace vuDraw {
+
+// The error flag belongs to the error boxes of the base layer; this field reads and writes that
+// same flag under the name the screen's callers know. Copying the draw record leaves it alone.
+struct ErrorFlagField {
+  ErrorFlagField() = default;
+  ErrorFlagField(const ErrorFlagField&) = default;
+  ErrorFlagField& operator=(const ErrorFlagField&) { return *this; }
+  ErrorFlagField& operator=(int value) {
+    vuSystem::state.errorRaised = value;
+    return *this;
+  }
+  operator int() const { return vuSystem::state.errorRaised; }
+};
 
 struct ScreenState {
   int directDraw = 0;  // 1 while the display device is set up
@@ -19,7 +33,7 @@ struct ScreenState {
   int displayBits = 16;
   int displayBitsFallback1 = 0;  // 0: none
   int displayBitsFallback2 = 0;
-  int errorRaised = 0;
+  ErrorFlagField errorRaised;
   int stretchAvailable = 0;
   vuPlatform::PixelFormat pixelFormat;  // the display's, shared by every surface
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "draw/draw.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 namespace {

@@ -10,7 +10,7 @@
 #include "draw/draw.h"
 #include "draw/text_context.h"
 #include "platform/charset.h"
-#include "platform/font.h"
+#include "draw/glyph_cache.h"
 
 namespace vuDraw {
 namespace {
@@ -105,7 +105,7 @@ void FreeFonts() {
   state.fontDesc = LogFont{};
   state.textDC = TextContext{};
   state.fontHandle = 0;
-  vuPlatform::ReleaseFonts();
+  ReleaseFontCache();
 }
 
 void CreateFont(int face, int height, int angle, int weight, int italic, int underline) {

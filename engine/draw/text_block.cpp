@@ -10,7 +10,7 @@
 #include "draw/fill.h"
 #include "draw/text.h"
 #include "draw/text_context.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 namespace text {

@@ -11,7 +11,7 @@
 #include "draw/gdi.h"
 #include "draw/objects.h"
 #include "platform/charset.h"
-#include "platform/font.h"
+#include "draw/glyph_cache.h"
 
 namespace vuDraw::text {
 namespace {
@@ -40,15 +40,15 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // The glyph's ink runs over the surface; positions are 64-bit so that far-off coordinates
 // cannot overflow. A glyph wholly inside the box (the usual case) skips the per-run clipping.
-void DrawGlyph(Surface* s, const Rect& box, int64_t x, int64_t y, const vuPlatform::Glyph& g,
+void DrawGlyph(Surface* s, const Rect& box, int64_t x, int64_t y, const Glyph& g,
                uint16_t pixel) {
   if (g.runCount == 0) return;
   const int64_t x0 = x + g.left, y0 = y + g.top;
   if (x0 >= box.right || y0 >= box.bottom || x0 + g.width <= box.left ||
       y0 + g.height <= box.top)
     return;
-  const vuPlatform::GlyphRun* run = g.runs;
-  const vuPlatform::GlyphRun* const end = g.runs + g.runCount;
+  const GlyphRun* run = g.runs;
+  const GlyphRun* const end = g.runs + g.runCount;
   if (x0 >= box.left && y0 >= box.top && x0 + g.width <= box.right &&
       y0 + g.height <= box.bottom) {
     uint16_t* const origin = s->Row(static_cast<int>(y0)) + x0;
@@ -147,19 +147,19 @@ void MakeFontFromDesc() {
   request.underline = d.lfUnderline != 0;
   request.escapement = d.lfEscapement;
   request.japanese = d.lfCharSet == kShiftJisCharSet;
-  state.fontHandle = vuPlatform::OpenFont(request);
+  state.fontHandle = OpenFont(request);
 }
 
 int FontCellHeight() {
   vuPlatform::FontMetrics m;
-  return vuPlatform::GetFontMetrics(state.fontHandle, &m) ? m.height : 0;
+  return GetFontMetrics(state.fontHandle, &m) ? m.height : 0;
 }
 
 Extent MeasureChar(unsigned code) {
   if (code == kLineFeed) return {};
   vuPlatform::FontMetrics m;
-  if (!vuPlatform::GetFontMetrics(state.fontHandle, &m)) return {};
-  const vuPlatform::Glyph* g = vuPlatform::GetGlyph(state.fontHandle, ToUnicode(code));
+  if (!GetFontMetrics(state.fontHandle, &m)) return {};
+  const Glyph* g = GetGlyph(state.fontHandle, ToUnicode(code));
   return {g ? g->advance : 0, m.height};
 }
 
@@ -168,7 +168,7 @@ int StringWidth(const char* s, size_t length) {
   for (size_t i = 0; i < length;) {
     const Char c = NextChar(s, i);
     if (c.bytes == 0) break;
-    const vuPlatform::Glyph* g = vuPlatform::GetGlyph(state.fontHandle, ToUnicode(c.code));
+    const Glyph* g = GetGlyph(state.fontHandle, ToUnicode(c.code));
     if (g != nullptr) width += g->advance;
     i += c.bytes;
   }
@@ -180,7 +180,7 @@ void TextOut(int x, int y, const char* s, size_t length, const Rect* clip) {
   if (!dc.held || s == nullptr) return;
   Surface* surface = TargetSurface(dc.target);
   vuPlatform::FontMetrics m;
-  if (!CanGetDc(surface) || !vuPlatform::GetFontMetrics(state.fontHandle, &m)) return;
+  if (!CanGetDc(surface) || !GetFontMetrics(state.fontHandle, &m)) return;
   Rect box = {0, 0, surface->width, surface->height};
   if (clip != nullptr) box = Intersect(box, *clip);
   if (box.left >= box.right || box.top >= box.bottom) return;
@@ -194,10 +194,10 @@ void TextOut(int x, int y, const char* s, size_t length, const Rect* clip) {
     const Char c = NextChar(s, i);
     if (c.bytes == 0) break;
     i += c.bytes;
-    const vuPlatform::Glyph* g = vuPlatform::GetGlyph(state.fontHandle, ToUnicode(c.code));
+    const Glyph* g = GetGlyph(state.fontHandle, ToUnicode(c.code));
     if (g == nullptr) return;
     int dx = along, dy = 0;
-    if (m.sine != 0 || m.cosine != 1) vuPlatform::BaselineOffset(state.fontHandle, along, &dx, &dy);
+    if (m.sine != 0 || m.cosine != 1) BaselineOffset(state.fontHandle, along, &dx, &dy);
     DrawGlyph(surface, box, static_cast<int64_t>(x) + dx, static_cast<int64_t>(y) + dy, *g, ink);
     along += g->advance;
   }

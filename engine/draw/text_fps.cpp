@@ -4,7 +4,7 @@
 
 #include "draw/draw.h"
 #include "draw/text.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 namespace {

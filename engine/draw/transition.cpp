@@ -4,7 +4,7 @@
 #include "draw/transition.h"
 
 #include "draw/draw.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 namespace {
@@ -96,6 +96,24 @@ void StartTransitionOut() {
 void StartTransitionIn() {
   state.transitionStep = 10;
   state.transitionDirection = -1;
+}
+
+void StartTransition(int kind, int length) {
+  state.transitionKind = kind;
+  state.transitionLength = length;
+  if (kind == 0) {
+    StartTransitionOut();
+    return;
+  }
+  if (kind != 13) GrabScreen(1, 0, 0, state.screenWidth, state.screenHeight);
+  state.transitionStep = length;
+  state.transitionDirection = -1;
+}
+
+void CancelWipe() {
+  if (state.wipeState <= 0) return;
+  state.clipRect = state.savedClip;
+  state.wipeState = 0;
 }
 
 int LoadTransitionImage(const char* name) {

@@ -11,7 +11,7 @@ namespace {
 const AudioBackend* openBackend = nullptr;  // the backend holding the device, or none
 AudioFormat openFormat;
 
-const AudioBackend& Chosen() { return IsHeadless() ? headlessAudio : sdlAudio; }
+const AudioBackend& Chosen() { return *Current().audio; }
 
 bool ValidFormat(const AudioFormat& f) {
   return (f.channels == 1 || f.channels == 2) && (f.bits == 8 || f.bits == 16) && f.rate > 0;

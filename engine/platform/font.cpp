@@ -1,6 +1,6 @@
-// FreeType fonts and their glyph caches. A font is a face file (shared between sizes) with its
-// own FreeType size; each glyph is rasterised once, one bit per pixel, with the font's bold,
-// italic, underline and baseline angle already applied, and kept until the font is evicted.
+// FreeType fonts. A font is a face file (shared between sizes) with its own FreeType size; a
+// glyph is rasterised one bit per pixel, with the font's bold, italic, underline and baseline
+// angle already applied. The caller keeps what it rasterised (draw/glyph_cache.cpp).
 #include "platform/font.h"
 
 #include <ft2build.h>
@@ -12,24 +12,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/font_faces.h"
 
 namespace vuPlatform {
 namespace {
 
-constexpr int kMaxFonts = 32;       // fonts kept open; the least recently used goes first
 constexpr int kDefaultHeight = 16;  // a height of 0 asks for the default size
 constexpr int kMaxHeight = 1024;    // larger requests are drawn at this size
 constexpr int64_t kMaxGlyphPixels = 1 << 22;
 constexpr FT_Fixed kItalicShear = 0x0366A;  // about 12 degrees, as FreeType's own oblique
-
-struct GlyphData {
-  Glyph glyph;
-  std::vector<uint8_t> bits;
-  std::vector<GlyphRun> runs;
-};
 
 struct OpenFace {
   std::string file;
@@ -37,10 +29,10 @@ struct OpenFace {
   FT_Face face = nullptr;
 };
 
-struct Font {
+}  // namespace
+
+struct RasterFont {
   FontRequest request;
-  int handle = 0;
-  uint64_t lastUse = 0;
   FT_Face face = nullptr;
   FT_Size size = nullptr;
   FontMetrics metrics;
@@ -52,35 +44,17 @@ struct Font {
   FT_Vector cellOrigin = {0, 0};  // top-left of the cell from the baseline origin, 26.6, y up
   int boldDx = 1;                 // screen offset of the synthetic bold's second stroke
   int boldDy = 0;
-  std::unique_ptr<GlyphData> ascii[128];
-  std::unordered_map<uint32_t, std::unique_ptr<GlyphData>> others;
 };
+
+namespace {
+
+using Font = RasterFont;
 
 struct Fonts {
   FT_Library library = nullptr;
   std::vector<OpenFace> faces;
-  std::vector<std::unique_ptr<Font>> open;
-  int nextHandle = 1;
-  uint64_t clock = 0;
-  Font* last = nullptr;  // the font asked for most recently
 };
 Fonts fonts;
-
-bool SameRequest(const FontRequest& a, const FontRequest& b) {
-  return a.height == b.height && a.weight == b.weight && a.italic == b.italic &&
-         a.underline == b.underline && a.escapement == b.escapement && a.japanese == b.japanese &&
-         a.face == b.face;
-}
-
-Font* Find(int handle) {
-  if (fonts.last != nullptr && fonts.last->handle == handle) return fonts.last;
-  for (auto& f : fonts.open) {
-    if (f->handle != handle) continue;
-    fonts.last = f.get();
-    return f.get();
-  }
-  return nullptr;
-}
 
 FT_Face FaceFor(const fontfaces::ResolvedFace& resolved) {
   for (const OpenFace& f : fonts.faces)
@@ -93,15 +67,6 @@ FT_Face FaceFor(const fontfaces::ResolvedFace& resolved) {
   }
   fonts.faces.push_back({resolved.file, resolved.index, face});
   return face;
-}
-
-void EvictOldest() {
-  auto oldest =
-      std::min_element(fonts.open.begin(), fonts.open.end(),
-                       [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
-  FT_Done_Size((*oldest)->size);
-  fonts.open.erase(oldest);
-  fonts.last = nullptr;
 }
 
 // Sizes the font so that its cell (ascender + descender of the face) is the requested height,
@@ -171,20 +136,17 @@ Font* MakeFont(const FontRequest& request) {
     fontfaces::ReportNoFont(request.face, "FreeType cannot read the face's file");
     return nullptr;
   }
-  if (static_cast<int>(fonts.open.size()) >= kMaxFonts) EvictOldest();
   auto font = std::make_unique<Font>();
   if (FT_New_Size(face, &font->size) != 0) return nullptr;
   FT_Activate_Size(font->size);
   font->request = request;
   font->face = face;
-  font->handle = fonts.nextHandle++;
   // fontconfig may offer a regular face for a bold request; the file's own style decides.
   font->syntheticBold = bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
   font->syntheticItalic = request.italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
   SetMetrics(font.get());
   SetAngle(font.get());
-  fonts.open.push_back(std::move(font));
-  return fonts.open.back().get();
+  return font.release();
 }
 
 // ---- rasterising one glyph ----------------------------------------------------------------
@@ -226,7 +188,7 @@ void Union(FT_BBox* box, const FT_Outline& outline, bool* any) {
 
 // Rasterises the placed outlines (cell top-left at the origin) into g's byte bitmap, adding the
 // second stroke of a synthetic bold.
-void Rasterise(const Font& font, FT_Outline* outlines[], int count, GlyphData* g) {
+void Rasterise(const Font& font, FT_Outline* outlines[], int count, GlyphBitmap* g) {
   FT_BBox box = {0, 0, 0, 0};
   bool any = false;
   for (int i = 0; i < count; ++i) Union(&box, *outlines[i], &any);
@@ -264,40 +226,25 @@ void Rasterise(const Font& font, FT_Outline* outlines[], int count, GlyphData* g
       if (font.syntheticBold) g->bits[static_cast<size_t>(y + oy + bdy) * W + x + ox + bdx] = 1;
     }
   }
-  g->glyph.left = static_cast<int>(xMin >> 6) - ox;
-  g->glyph.top = -static_cast<int>(yMax >> 6) - oy;
-  g->glyph.width = W;
-  g->glyph.height = H;
+  g->left = static_cast<int>(xMin >> 6) - ox;
+  g->top = -static_cast<int>(yMax >> 6) - oy;
+  g->width = W;
+  g->height = H;
 }
 
-void FindRuns(GlyphData* g) {
-  const int w = g->glyph.width;
-  for (int y = 0; y < g->glyph.height; ++y) {
-    const uint8_t* row = g->bits.data() + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w;) {
-      if (!row[x]) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end < w && row[end]) ++end;
-      g->runs.push_back(
-          {static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(end - x)});
-      x = end;
-    }
-  }
-}
+}  // namespace
 
-std::unique_ptr<GlyphData> Render(Font& font, uint32_t codePoint) {
-  auto g = std::make_unique<GlyphData>();
-  if (codePoint < 0x20) return g;  // control characters have no cell
+void RasterizeGlyph(RasterFont* raster, uint32_t codePoint, GlyphBitmap* g) {
+  *g = GlyphBitmap{};
+  if (raster == nullptr || codePoint < 0x20) return;  // control characters have no cell
+  Font& font = *raster;
   FT_Activate_Size(font.size);
   FT_Face face = font.face;
   FT_UInt index = FT_Get_Char_Index(face, codePoint);
   const FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
   if (FT_Load_Glyph(face, index, flags) != 0 && (index == 0 || FT_Load_Glyph(face, 0, flags) != 0))
-    return g;
-  if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return g;
+    return;
+  if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return;
   int advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
   FT_Outline* outline = &face->glyph->outline;
   if (font.syntheticItalic) {
@@ -309,80 +256,35 @@ std::unique_ptr<GlyphData> Render(Font& font, uint32_t codePoint) {
   PlaceOutline(font, outline);
   if (underlined) PlaceOutline(font, &underline);
   FT_Outline* outlines[2] = {outline, &underline};
-  Rasterise(font, outlines, underlined ? 2 : 1, g.get());
+  Rasterise(font, outlines, underlined ? 2 : 1, g);
   if (underlined) FT_Outline_Done(fonts.library, &underline);
-  g->glyph.advance = advance + (font.syntheticBold ? 1 : 0);
-  FindRuns(g.get());
-  g->glyph.bits = g->bits.empty() ? nullptr : g->bits.data();
-  g->glyph.runs = g->runs.empty() ? nullptr : g->runs.data();
-  g->glyph.runCount = static_cast<int>(g->runs.size());
-  return g;
+  g->advance = advance + (font.syntheticBold ? 1 : 0);
 }
 
-}  // namespace
-
-int OpenFont(const FontRequest& request) {
-  ++fonts.clock;
-  if (fontfaces::Unavailable()) {
-    fontfaces::ReportNoFont(request.face, "no font is available");
-    return 0;
-  }
-  if (fonts.last != nullptr && SameRequest(fonts.last->request, request)) {
-    fonts.last->lastUse = fonts.clock;
-    return fonts.last->handle;
-  }
-  for (auto& f : fonts.open) {
-    if (!SameRequest(f->request, request)) continue;
-    f->lastUse = fonts.clock;
-    fonts.last = f.get();
-    return f->handle;
-  }
-  Font* made = MakeFont(request);
-  if (made == nullptr) return 0;
-  made->lastUse = fonts.clock;
-  fonts.last = made;
-  return made->handle;
+bool FontsUsable(const FontRequest& request) {
+  if (!fontfaces::Unavailable()) return true;
+  fontfaces::ReportNoFont(request.face, "no font is available");
+  return false;
 }
 
-int GetFontMetrics(int handle, FontMetrics* out) {
-  Font* font = Find(handle);
-  if (font == nullptr) return 0;
-  *out = font->metrics;
-  return 1;
+RasterFont* CreateRasterFont(const FontRequest& request, FontMetrics* metrics) {
+  if (!FontsUsable(request)) return nullptr;
+  RasterFont* font = MakeFont(request);
+  if (font != nullptr && metrics != nullptr) *metrics = font->metrics;
+  return font;
 }
 
-const Glyph* GetGlyph(int handle, uint32_t codePoint) {
-  Font* font = Find(handle);
-  if (font == nullptr) return nullptr;
-  if (codePoint < 128) {
-    std::unique_ptr<GlyphData>& slot = font->ascii[codePoint];
-    if (!slot) slot = Render(*font, codePoint);
-    return &slot->glyph;
-  }
-  std::unique_ptr<GlyphData>& slot = font->others[codePoint];
-  if (!slot) slot = Render(*font, codePoint);
-  return &slot->glyph;
-}
-
-void BaselineOffset(int handle, int along, int* dx, int* dy) {
-  Font* font = Find(handle);
-  if (font == nullptr || font->request.escapement == 0) {
-    *dx = along;
-    *dy = 0;
-    return;
-  }
-  *dx = static_cast<int>(std::lround(along * font->metrics.cosine));
-  *dy = -static_cast<int>(std::lround(along * font->metrics.sine));
+void DestroyRasterFont(RasterFont* font) {
+  if (font == nullptr) return;
+  FT_Done_Size(font->size);
+  delete font;
 }
 
 void ReleaseFonts() {
-  for (auto& f : fonts.open) FT_Done_Size(f->size);
-  fonts.open.clear();
   for (OpenFace& f : fonts.faces) FT_Done_Face(f.face);
   fonts.faces.clear();
   if (fonts.library != nullptr) FT_Done_FreeType(fonts.library);
   fonts.library = nullptr;
-  fonts.last = nullptr;
   fontfaces::ForgetResolved();
 }
 

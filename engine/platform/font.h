@@ -1,6 +1,7 @@
 // The font rasteriser: FreeType glyphs of faces found through fontconfig, drawn one bit per
 // pixel the way the engine's text calls expect (a cell of ascent + descent, synthetic bold and
-// italic, underline, rotated baselines). Glyphs are cached per font, so drawing costs lookups.
+// italic, underline, rotated baselines). The drawing layer caches fonts and glyphs
+// (draw/glyph_cache.h), so drawing costs lookups.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,37 +28,30 @@ struct FontMetrics {
   double sine = 0.0;
 };
 
-// A horizontal run of ink in a glyph's bitmap: row y, columns x .. x + length - 1.
-struct GlyphRun {
-  int16_t y = 0;
-  int16_t x = 0;
-  int16_t length = 0;
-};
-
-// One character: its advance and a coverage bitmap, one byte per pixel (1 = ink, 0 = none),
-// placed relative to the top-left corner of the character's cell (after any rotation). The
-// same ink is also given as runs, rows top to bottom, for drawing a few fills per row.
-struct Glyph {
+// One character rasterised: its advance and a coverage bitmap, one byte per pixel (1 = ink,
+// 0 = none), placed relative to the top-left corner of the character's cell (after any
+// rotation). A character without ink has an empty bitmap.
+struct GlyphBitmap {
   int advance = 0;  // width of the character's cell along the baseline
   int left = 0;
   int top = 0;
   int width = 0;
   int height = 0;
-  const uint8_t* bits = nullptr;  // width * height bytes, rows top to bottom
-  const GlyphRun* runs = nullptr;
-  int runCount = 0;
+  std::vector<uint8_t> bits;  // width * height bytes, rows top to bottom
 };
 
-// A handle (> 0) to a font of that request, or 0 when no usable face exists (one line on
-// standard error says so, once). Fonts stay cached: opening the same request again is cheap.
-int OpenFont(const FontRequest& request);
-// 0 for a handle that is not (or no longer) open.
-int GetFontMetrics(int font, FontMetrics* out);
-// The glyph of a Unicode code point; nullptr for an unknown handle. The pointer stays valid
-// until the font is evicted (after many other requests) or the fonts are released.
-const Glyph* GetGlyph(int font, uint32_t codePoint);
-// Screen offset of a character cell that starts `along` pixels down the font's baseline.
-void BaselineOffset(int font, int along, int* dx, int* dy);
+// A face at one size with the request's bold, italic, underline and baseline angle.
+struct RasterFont;
+
+// False, with one line on standard error (once per face name), when this machine has no usable
+// font at all.
+bool FontsUsable(const FontRequest& request);
+// A font for the request, or nullptr when no usable face exists (one line on standard error
+// says so, once). Faces are shared between fonts; the font itself is the caller's to destroy.
+RasterFont* CreateRasterFont(const FontRequest& request, FontMetrics* metrics);
+void DestroyRasterFont(RasterFont* font);
+// Rasterises one Unicode code point; control characters have no cell.
+void RasterizeGlyph(RasterFont* font, uint32_t codePoint, GlyphBitmap* out);
 
 // Every family fontconfig knows (outline faces), sorted by name, each once.
 struct FaceEntry {
@@ -66,7 +60,8 @@ struct FaceEntry {
 };
 const std::vector<FaceEntry>& ListFontFaces();
 
-// Frees every face, glyph and the FreeType library; the next request starts afresh.
+// Frees every face and the FreeType library; the next request starts afresh. Every RasterFont
+// must have been destroyed first.
 void ReleaseFonts();
 
 // Test hook: behave as a machine on which fontconfig finds no usable face.

@@ -226,4 +226,60 @@ void ReleaseSynth() {
   loader.phase = Loader::kIdle;
 }
 
+// ---- input and output -------------------------------------------------------------------------
+
+namespace {
+constexpr int kChannels = 16;
+}
+
+void SynthChannelMessage(fluid_synth_t* synth, int status, int data1, int data2) {
+  const int channel = status & 0x0F;
+  switch (status & 0xF0) {
+    case 0x80:
+      fluid_synth_noteoff(synth, channel, data1);
+      break;
+    case 0x90:
+      fluid_synth_noteon(synth, channel, data1, data2);
+      break;
+    case 0xA0:
+      fluid_synth_key_pressure(synth, channel, data1, data2);
+      break;
+    case 0xB0:
+      fluid_synth_cc(synth, channel, data1, data2);
+      break;
+    case 0xC0:
+      fluid_synth_program_change(synth, channel, data1);
+      break;
+    case 0xD0:
+      fluid_synth_channel_pressure(synth, channel, data1);
+      break;
+    case 0xE0:
+      fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
+      break;
+    default:
+      break;
+  }
+}
+
+void SynthSysex(fluid_synth_t* synth, const uint8_t* bytes, size_t length) {
+  fluid_synth_sysex(synth, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
+                    nullptr, nullptr, nullptr, 0);
+}
+
+void SynthReleaseNotes(fluid_synth_t* synth) {
+  for (int channel = 0; channel < kChannels; ++channel) fluid_synth_cc(synth, channel, 64, 0);
+  fluid_synth_all_notes_off(synth, -1);
+}
+
+void SynthResetControllers(fluid_synth_t* synth) {
+  for (int channel = 0; channel < kChannels; ++channel) fluid_synth_cc(synth, channel, 121, 0);
+}
+
+void SynthSystemReset(fluid_synth_t* synth) { fluid_synth_system_reset(synth); }
+int SynthActiveVoices(fluid_synth_t* synth) { return fluid_synth_get_active_voice_count(synth); }
+
+void SynthRender(fluid_synth_t* synth, int frames, float* left, float* right) {
+  fluid_synth_write_float(synth, frames, left, 0, 1, right, 0, 1);
+}
+
 }  // namespace vuPlatform

@@ -2,6 +2,8 @@
 // loaded on a thread of its own the first time music is wanted, because a full GM font takes
 // about a second to read. No audio driver: the engine's mixer pulls the samples.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,5 +31,17 @@ void SetSynthEffects(bool reverb, bool chorus);
 // Waits for a running load, frees the synthesiser and forgets its failure, so the next
 // StartSynth searches again (tests switch soundfonts with it).
 void ReleaseSynth();
+
+// ---- the synthesiser's input and output, for the sequencer ----------------------------------
+
+// A channel message: status 0x80..0xEF with its one or two data bytes.
+void SynthChannelMessage(fluid_synth_t* synth, int status, int data1, int data2);
+void SynthSysex(fluid_synth_t* synth, const uint8_t* bytes, size_t length);
+// Sustain off and every note released on all channels; the release tails still sound.
+void SynthReleaseNotes(fluid_synth_t* synth);
+void SynthResetControllers(fluid_synth_t* synth);  // every channel's controllers to defaults
+void SynthSystemReset(fluid_synth_t* synth);
+int SynthActiveVoices(fluid_synth_t* synth);
+void SynthRender(fluid_synth_t* synth, int frames, float* left, float* right);
 
 }  // namespace vuPlatform

@@ -1,26 +1,41 @@
-// Backend selection and the thin wrappers that forward each service to the chosen driver.
+// The table of backends, the choice among them, and the thin wrappers that forward each service to the chosen driver.
 #include "platform/platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace vuPlatform {
+
+const Driver* const drivers[] = {&sdlDriver, &headlessDriver};
+const int driverCount = 2;
+
 namespace {
 const Driver* driver = &headlessDriver;
-Backend selected = Backend::Headless;
 bool started = false;
 }  // namespace
 
-Backend BackendFromEnvironment() {
+const char* BackendFromEnvironment(bool headlessOption) {
+  if (headlessOption) return "headless";
   const char* env = std::getenv("VU_PLATFORM");
-  if (env != nullptr && std::strcmp(env, "headless") == 0) return Backend::Headless;
-  return Backend::Sdl;
+  if (env != nullptr && *env != '\0') return env;
+  return drivers[0]->name;
 }
 
-bool Select(Backend backend) {
+const Driver* FindDriver(const char* name) {
+  for (int i = 0; i < driverCount; ++i)
+    if (std::strcmp(drivers[i]->name, name) == 0) return drivers[i];
+  return nullptr;
+}
+
+bool Select(const char* name) {
+  const Driver* chosen = FindDriver(name);
+  if (chosen == nullptr) {
+    std::fprintf(stderr, "vu: no backend named '%s' (known: sdl, headless)\n", name);
+    return false;
+  }
   Shutdown();
-  selected = backend;
-  driver = backend == Backend::Sdl ? &sdlDriver : &headlessDriver;
+  driver = chosen;
   started = driver->init();
   return started;
 }
@@ -30,9 +45,9 @@ void Shutdown() {
   started = false;
 }
 
-Backend SelectedBackend() { return selected; }
-bool IsHeadless() { return selected == Backend::Headless; }
 const Driver& Current() { return *driver; }
+const Script* CurrentScript() { return driver->script; }
+void LetTimePass(uint32_t ms) { driver->letTimePass(ms); }
 
 uint32_t Milliseconds() { return driver->milliseconds(); }
 uint64_t Nanoseconds() { return driver->nanoseconds(); }

@@ -9,7 +9,7 @@
 
 namespace vuPlatform {
 
-enum class Backend { Sdl, Headless };
+struct AudioBackend;  // audio_backend.h
 
 // Message kinds understood by the engine's window procedure. The values are those of the
 // window messages the engine was first written against, so logs and traces read familiarly.
@@ -56,12 +56,33 @@ inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
 
+// The MIDI output: the synthesiser renders into the engine's own mix on every backend. A
+// deterministic backend waits for the soundfont to load, so when music starts never depends on
+// how fast the disk is; a real one plays silence meanwhile rather than stall the audio thread.
+struct MidiOutput {
+  bool waitsForSynth;
+};
+
+// What a scripted backend offers the headless runner: its virtual clock and its key table.
+struct Script {
+  void (*setClock)(uint32_t ms);
+  void (*advanceClock)(uint32_t ms);
+  void (*setKey)(int virtualKey, bool down);
+};
+
+// One backend: its name, the window and its events, the audio output, the MIDI output and the
+// clock, and what it offers a scripted run.
 struct Driver {
   const char* name;
   bool (*init)();
   void (*quit)();
-  uint32_t (*milliseconds)();  // wraps at 2^32
+  // ---- clock
+  uint32_t (*milliseconds)();  // counts from the program's start, wraps at 2^32
   uint64_t (*nanoseconds)();   // high-resolution monotonic, for frame pacing
+  // A wait of ms is about to be spent polling the clock: a virtual clock moves on by ms here,
+  // a real one needs nothing.
+  void (*letTimePass)(uint32_t ms);
+  // ---- window and events
   bool (*createWindow)(const char* title, int width, int height, const WindowOptions& options);
   void (*destroyWindow)();
   void (*raiseWindow)();
@@ -82,16 +103,28 @@ struct Driver {
                        const PixelFormat& format);
   PixelFormat (*displayFormat)();
   void (*enableIme)(bool enabled);  // the input method (text composition) for the window
+  // ---- output and the rest
+  const AudioBackend* audio;
+  MidiOutput midi;
+  bool singleInstance;  // one copy at a time (a scripted run may overlap others)
+  const Script* script;  // nullptr: the backend cannot be scripted
 };
 
-// Choose the backend: the explicit choice, else VU_PLATFORM=headless, else sdl. Called once at
-// start-up (tests call it again to switch); returns false when the driver cannot start.
-bool Select(Backend backend);
-Backend SelectedBackend();
-Backend BackendFromEnvironment();  // VU_PLATFORM=headless -> Headless, otherwise Sdl
-bool IsHeadless();
+// Every backend, the default first.
+extern const Driver* const drivers[];
+extern const int driverCount;
+
+const Driver* FindDriver(const char* name);  // nullptr: no backend of that name
+// Chooses a backend by name. Called once at start-up (tests call it again to switch); returns
+// false when there is no such backend (one line on standard error names the known ones) or its
+// driver cannot start (the driver says why).
+bool Select(const char* name);
+// The name start-up asks for: "headless" with the option, else VU_PLATFORM, else the default.
+const char* BackendFromEnvironment(bool headlessOption = false);
 const Driver& Current();
 void Shutdown();
+void LetTimePass(uint32_t ms);
+const Script* CurrentScript();  // the chosen backend's, or nullptr
 
 // Thin wrappers over the current driver.
 uint32_t Milliseconds();

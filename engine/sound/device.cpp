@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/wave.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSound {
 

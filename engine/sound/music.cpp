@@ -1,6 +1,6 @@
 // MIDI music: a small interpreter of the sequencer commands the engine sends, and the
 // operations that send them. Results are never examined: a missing file leaves the game
-// running without music. Relies on the platform's sequencer (platform/midi.h).
+// running without music. Relies on the sequencer (midi_player.h).
 #include "sound/music.h"
 
 #include <strings.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/midi.h"
+#include "sound/midi_player.h"
 #include "sound/sound.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSound {
 namespace {
@@ -70,27 +70,27 @@ int Open(const Words& w) {
   int alias = typeFirst ? 5 : 3;
   if (!w.Is(alias, "midi")) return kMusicUnknownDevice;
   if (!w.Is(type, "sequencer")) return kMusicNotSupported;
-  if (vuPlatform::MidiIsOpen()) return kMusicAliasInUse;
+  if (vuSound::MidiIsOpen()) return kMusicAliasInUse;
   std::string path(w.word[1]);
-  return vuPlatform::MidiOpen(path.c_str()) ? kMusicOk : kMusicOpenFailed;
+  return vuSound::MidiOpen(path.c_str()) ? kMusicOk : kMusicOpenFailed;
 }
 
 // The commands on an open alias: seek, play, stop, close, status.
 int OnAlias(const Words& w, char* reply, int replySize) {
-  bool isOpen = vuPlatform::MidiIsOpen();
+  bool isOpen = vuSound::MidiIsOpen();
   bool done = false;
   if (w.Is(0, "seek") && w.count == 4 && w.Is(2, "to") && w.Is(3, "start")) {
-    done = vuPlatform::MidiSeekStart();
+    done = vuSound::MidiSeekStart();
   } else if (w.Is(0, "play") && (w.count == 2 || (w.count == 3 && w.Is(2, "notify")))) {
-    done = vuPlatform::MidiPlay(w.count == 3);
+    done = vuSound::MidiPlay(w.count == 3);
   } else if (w.Is(0, "stop") && w.count == 2) {
-    done = vuPlatform::MidiStop();
+    done = vuSound::MidiStop();
   } else if (w.Is(0, "close") && w.count == 2) {
     done = isOpen;
-    vuPlatform::MidiClose();
+    vuSound::MidiClose();
   } else if (w.Is(0, "status") && w.count == 3 && w.Is(2, "mode")) {
     done = isOpen;
-    if (done) Answer(reply, replySize, vuPlatform::MidiIsPlaying() ? "playing" : "stopped");
+    if (done) Answer(reply, replySize, vuSound::MidiIsPlaying() ? "playing" : "stopped");
   } else {
     return kMusicUnknownCommand;
   }
@@ -119,7 +119,7 @@ int SendMusicCommand(const char* command, char* reply, int replySize) {
 int InitMusic() {
   state.musicOpen = 0;
   state.musicLoop = 1;
-  vuPlatform::MidiSetLoop(true);
+  vuSound::MidiSetLoop(true);
   return 1;
 }
 
@@ -134,7 +134,7 @@ void PlayMusic(const char* file, int loop) {
   }
   // The sequencer goes on from the start at the very end of a looping piece; tell it before
   // the piece plays, so that even a short piece loops without a gap.
-  vuPlatform::MidiSetLoop(loop == 1);
+  vuSound::MidiSetLoop(loop == 1);
   if (length < 0 || length >= static_cast<int>(sizeof open)) {
     // A path that does not fit would open the wrong file: no open at all, as for a missing file.
     std::fprintf(stderr, "vu: no music from '%s%s': the path is too long\n",
@@ -157,7 +157,7 @@ void StopMusic() {
 
 void EndMusicLoop() {
   state.musicLoop = 0;
-  vuPlatform::MidiSetLoop(false);
+  vuSound::MidiSetLoop(false);
 }
 
 void CloseMusic() {
@@ -175,7 +175,7 @@ void OnMusicNotify() {
 }
 
 void MixMusic(int32_t* accumulator, int frames, int channels, int rate) {
-  vuPlatform::MidiRender(accumulator, frames, channels, rate, kMusicLevel);
+  vuSound::MidiRender(accumulator, frames, channels, rate, kMusicLevel);
 }
 
 }  // namespace vuSound

@@ -1,5 +1,5 @@
 // MIDI music: the sequencer's command strings, looping pieces and the end-of-piece notification,
-// and the music's share of the mix. The sequencer itself is a platform service (platform/midi.h).
+// and the music's share of the mix. The sequencer is midi_player.h.
 #pragma once
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "sound/device.h"
 #include "sound/sound.h"
 #include "sound/wave.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSound {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "sound/device.h"
 #include "sound/sound.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSound {
 namespace {

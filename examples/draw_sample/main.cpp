@@ -81,13 +81,7 @@ void Frame() {
   Sprites();
   Panels();
   // Every four seconds the frame wipes away to the left over the next one.
-  if (frame % 240 == 0) {
-    vuDraw::state.transitionKind = 12;
-    vuDraw::state.transitionLength = 160;
-    vuDraw::GrabScreen(1, 0, 0, 640, 480);
-    vuDraw::state.transitionStep = 160;
-    vuDraw::state.transitionDirection = -1;
-  }
+  if (frame % 240 == 0) vuDraw::StartTransition(12, 160);
   vuDraw::Present();
 }
 

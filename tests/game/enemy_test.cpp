@@ -13,7 +13,7 @@ class FormationTest : public GameTest {
   void StepEnemies(float seconds) {
     vuSystem::state.frameSeconds = seconds;
     for (int i = 0; i < kEnemyCount; ++i)
-      if (enemies[i]) enemies[i]->Update(playerShots, effects, enemies, playerSlots);
+      if (enemies[i]) enemies[i]->Update(ActorLists{playerShots, effects, enemies, playerSlots});
   }
   std::unique_ptr<Stage> stage_;
 };

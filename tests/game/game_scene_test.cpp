@@ -81,12 +81,12 @@ TEST_F(GameTest, ALossAtZeroLivesEndsTheGameAndSavesAfterFourSeconds) {
   EXPECT_EQ(vutest::ReadFile("set.dat"), "");
   // 2 hundredths a frame: 400 are reached 199 frames after the loss.
   int frames = 0;
-  while (vuSystem::state.currentScene == kSceneGame && frames < 1000) {
+  while (sceneState.currentScene == kSceneGame && frames < 1000) {
     Frame(20);
     ++frames;
   }
   EXPECT_EQ(frames, 199);
-  EXPECT_EQ(vuSystem::state.currentScene, kSceneTitle);
+  EXPECT_EQ(sceneState.currentScene, kSceneTitle);
   EXPECT_EQ(vuDraw::state.transitionKind, 12);
   EXPECT_EQ(vuDraw::state.transitionStep, 159);  // that frame's present took the first step
   std::string saved = vutest::ReadFile("set.dat");
@@ -118,12 +118,12 @@ TEST_F(GameTest, TwoEnemiesLowDownEndTheGameInHalfTheTime) {
   enemies[0]->y = 460;
   enemies[1]->y = 470;
   int frames = 0;
-  while (vuSystem::state.currentScene == kSceneGame && frames < 1000) {
+  while (sceneState.currentScene == kSceneGame && frames < 1000) {
     Frame(10);  // 1 hundredth a frame for each of the two enemies
     ++frames;
   }
   EXPECT_EQ(frames, 200);  // 2 seconds instead of 4
-  EXPECT_EQ(vuSystem::state.currentScene, kSceneTitle);
+  EXPECT_EQ(sceneState.currentScene, kSceneTitle);
 }
 
 TEST_F(GameTest, AtOneHundredFramesASecondExplosionsStandStill) {

@@ -32,7 +32,7 @@ std::function<void(int scene)> action;
 
 template <int kScene>
 void Routine() {
-  visits.push_back({frame, kScene, state.sceneEntered});
+  visits.push_back({frame, kScene, sceneState.sceneEntered});
   if (action) action(kScene);
   vuDraw::Present();
 }
@@ -75,7 +75,7 @@ TEST_F(SceneMachineTest, TheFirstFrameOfARequestedSceneIsItsEntryFrame) {
 TEST_F(SceneMachineTest, NothingRunsBeforeAScene) {
   Run(2);
   EXPECT_TRUE(visits.empty());
-  EXPECT_EQ(state.sceneEntered, 0);
+  EXPECT_EQ(sceneState.sceneEntered, 0);
 }
 
 // A change asked for in frame N lets the asking scene finish frame N; frame N+1 is the new
@@ -104,7 +104,7 @@ TEST_F(SceneMachineTest, SceneTwoReturnsToTheTitleAndUnknownScenesRunNothing) {
   RequestScene(7);
   Run(2);
   EXPECT_TRUE(visits.empty());
-  EXPECT_EQ(state.currentScene, 7);
+  EXPECT_EQ(sceneState.currentScene, 7);
 }
 
 TEST_F(SceneMachineTest, EachFrameStartsWithTheFrameClock) {
@@ -175,8 +175,8 @@ TEST_F(SceneMachineTest, TheTransitionCapturesTheBackBufferExceptForKindThirteen
     ChangeSceneWithTransition(kSceneTitle, kind, 3);
     EXPECT_EQ(sprite->Row(479)[639], kind == 13 ? 0x1234 : (639 ^ (479 << 5)) & 0xFFFF);
     EXPECT_EQ(sprite->Row(7)[3], kind == 13 ? 0x1234 : 3 ^ (7 << 5));
-    EXPECT_EQ(state.currentScene, kSceneTitle);
-    EXPECT_EQ(state.previousScene, 0);
+    EXPECT_EQ(sceneState.currentScene, kSceneTitle);
+    EXPECT_EQ(sceneState.previousScene, 0);
     EXPECT_EQ(vuDraw::state.transitionStep, 3);
     EXPECT_EQ(vuDraw::state.transitionDirection, -1);
   }
@@ -189,7 +189,7 @@ TEST_F(SceneMachineTest, ADeferredChangeEntersThePendingSceneWhenTheFadeEnds) {
   At(2, [](int) { ChangeSceneWithTransition(kSceneGame, 0, 99); });
   Run(13);
   EXPECT_EQ(vuDraw::state.transitionKind, 0);
-  EXPECT_EQ(state.pendingScene, kSceneGame);
+  EXPECT_EQ(sceneState.pendingScene, kSceneGame);
   // Frame 2's Present takes the step from 1 to 2, frames 3..11 present only, and in frame 11
   // the step passes 10: the game is entered in frame 12.
   EXPECT_EQ(visits, (std::vector<Visit>{{1, 3, 1}, {2, 3, 0}, {12, 1, 1}, {13, 1, 0}}));

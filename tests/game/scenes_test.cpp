@@ -73,7 +73,7 @@ TEST_F(TitleTest, TheHowToPlayPagesTurnAndReturn) {
 
 TEST_F(TitleTest, GameStartGoesToTheReadySceneUnderKindNine) {
   Tap('X');
-  EXPECT_EQ(vuSystem::state.currentScene, kSceneReady);
+  EXPECT_EQ(sceneState.currentScene, kSceneReady);
   EXPECT_EQ(vuDraw::state.transitionKind, 9);
 }
 
@@ -94,7 +94,7 @@ TEST_F(GameTest, TheReadySceneShowsReadyThenGoThenPlays) {
   RequestScene(kSceneReady);
   // 10 ms frames: 1 hundredth each, so the timer reads the frame count before its increment.
   int frames = 0;
-  while (vuSystem::state.currentScene == kSceneReady && frames < 1000) {
+  while (sceneState.currentScene == kSceneReady && frames < 1000) {
     Frame(10);
     ++frames;
   }

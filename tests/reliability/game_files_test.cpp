@@ -64,7 +64,7 @@ TEST_P(StageMapTest, TheGamePlaysTheFormationTheMapGives) {
   int formation = -1;
   long gameFrames = 0;
   const int status = Play(reltest::kStartAndIdle, 300, [&](long) {
-    if (vuSystem::state.currentScene != 1) return;
+    if (sceneState.currentScene != 1) return;
     if (gameFrames++ == 0) formation = LiveEnemies();
   });
   EXPECT_EQ(status, 0);
@@ -134,7 +134,7 @@ TEST_P(SettingsFileTest, AGameOverKeepsWhatTheFileHeld) {
   int gameOvers = 0;
   int lastScene = 0;
   const int status = Play(reltest::kHardAndIdle, 1000, [&](long) {
-    const int scene = vuSystem::state.currentScene;
+    const int scene = sceneState.currentScene;
     if (scene == 1 && lastScene != 1)
       for (int d = 0; d < 3; ++d) seen[d] = gameRecord.highScore(d);
     if (scene == 3 && lastScene == 1) ++gameOvers;
@@ -185,7 +185,7 @@ TEST_F(GameFilesTest, ASaveCutShortLeavesTheOldFile) {
 // A player that fires whenever the shot is free and walks under the nearest enemy, so sounds
 // are played all the time.
 void Hunt(long frame) {
-  if (vuSystem::state.currentScene != 1) return;
+  if (sceneState.currentScene != 1) return;
   const GameObject* player = playerSlots[0];
   if (player == nullptr) return;
   (frame % 2 ? reltest::ReleaseKey : reltest::PressKey)('X');

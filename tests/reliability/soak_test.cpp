@@ -70,9 +70,9 @@ class RandomPlayer {
     }
     // Stray keys everywhere but on the title, where a stray Down with X could choose the
     // quit item, which ends the process.
-    const bool title = vuSystem::state.currentScene == kSceneTitle;
+    const bool title = sceneState.currentScene == kSceneTitle;
     if (!title && Chance(1.0 / 150)) wanted.insert(kStrayKeys[random_() % std::size(kStrayKeys)]);
-    switch (vuSystem::state.currentScene) {
+    switch (sceneState.currentScene) {
       case kSceneTitle: PlayTitle(frame, &wanted); break;
       case kSceneGame: PlayGame(frame, &wanted); break;
       default: if (Chance(0.3)) wanted.insert(Chance(0.5) ? kVkLeft : kVkRight); break;
@@ -87,7 +87,7 @@ class RandomPlayer {
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
 
   void Count(long frame) {
-    const int scene = vuSystem::state.currentScene;
+    const int scene = sceneState.currentScene;
     const int stage = gameRecord.stage();
     const int wave = gameRecord.wave();
     if (scene == kSceneGame && lastScene_ != kSceneGame) {

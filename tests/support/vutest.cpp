@@ -17,12 +17,12 @@
 namespace vutest {
 
 void ResetEngine() {
-  vuPlatform::Select(vuPlatform::Backend::Headless);
+  vuPlatform::Select("headless");
   vuHeadless::SetDialogEcho(false);
   vuSystem::ResetState();
   vuDraw::ResetState();
   vuSound::ResetState();
-  ClearSceneRoutines();
+  ResetSceneMachine();
 }
 
 TempDir::TempDir() {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/audio_backend.h"
 #include "platform/platform.h"
 
 namespace vuHeadless {
@@ -171,6 +172,10 @@ void PresentFrame(const uint16_t*, int, int, int, const vuPlatform::PixelFormat&
 }
 vuPlatform::PixelFormat DisplayFormat() { return state.format; }
 void EnableIme(bool enabled) { state.imeEnabled = enabled; }
+void LetTimePass(uint32_t ms) { vuHeadless::AdvanceClock(ms); }
+
+const vuPlatform::Script headlessScript = {vuHeadless::SetClock, vuHeadless::AdvanceClock,
+                                           vuHeadless::SetKey};
 
 }  // namespace headlessdrv
 
@@ -181,6 +186,7 @@ const Driver headlessDriver = {
     headlessdrv::Quit,
     headlessdrv::Milliseconds,
     headlessdrv::Nanoseconds,
+    headlessdrv::LetTimePass,
     headlessdrv::CreateWindow,
     headlessdrv::DestroyWindow,
     headlessdrv::RaiseWindow,
@@ -200,5 +206,9 @@ const Driver headlessDriver = {
     headlessdrv::PresentFrame,
     headlessdrv::DisplayFormat,
     headlessdrv::EnableIme,
+    &vuPlatform::headlessAudio,
+    {true},   // the music waits for its soundfont, so a run is the same on every machine
+    false,    // runs may overlap
+    &headlessdrv::headlessScript,
 };
 }  // namespace vuPlatform

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/keys.h"
+#include "platform/audio_backend.h"
 #include "platform/platform.h"
 
 namespace sdldrv {
@@ -144,6 +145,8 @@ uint32_t Milliseconds() {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
 }
+
+void LetTimePass(uint32_t) {}  // the real clock moves on its own
 
 uint64_t Nanoseconds() {
   timespec ts{};
@@ -483,6 +486,7 @@ const Driver sdlDriver = {
     sdldrv::Quit,
     sdldrv::Milliseconds,
     sdldrv::Nanoseconds,
+    sdldrv::LetTimePass,
     sdldrv::CreateWindow,
     sdldrv::DestroyWindow,
     sdldrv::RaiseWindow,
@@ -502,5 +506,9 @@ const Driver sdlDriver = {
     sdldrv::PresentFrame,
     sdldrv::DisplayFormat,
     sdldrv::EnableIme,
+    &vuPlatform::sdlAudio,
+    {false},  // the audio thread never waits for the soundfont
+    true,
+    nullptr,
 };
 }  // namespace vuPlatform

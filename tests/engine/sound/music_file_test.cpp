@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "music_fixtures.h"
-#include "platform/midi_file.h"
+#include "sound/midi_file.h"
 
 namespace {
 
 using musictest::MidiWriter;
-using vuPlatform::MidiPiece;
+using vuSound::MidiPiece;
 
 bool Parse(const std::string& bytes, MidiPiece* piece, std::string* reason) {
-  return vuPlatform::ParseMidiFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+  return vuSound::ParseMidiFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                    piece, reason);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi.h"
+#include "sound/midi_player.h"
 #include "platform/midi_synth.h"
 
 namespace musictest {
@@ -110,10 +110,10 @@ class ScopedSineFont {
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     setenv("VU_SOUNDFONT", path.c_str(), 1);
     vuPlatform::ReleaseSynth();
-    vuPlatform::MidiReset();
+    vuSound::MidiReset();
   }
   ~ScopedSineFont() {
-    vuPlatform::MidiReset();
+    vuSound::MidiReset();
     vuPlatform::ReleaseSynth();
     if (had_)
       setenv("VU_SOUNDFONT", old_.c_str(), 1);

@@ -8,12 +8,12 @@
 
 #include "music_fixtures.h"
 #include "platform/headless/headless.h"
-#include "platform/midi.h"
+#include "sound/midi_player.h"
 #include "platform/midi_synth.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "support/vutest.h"
-#include "system/system.h"
+#include "app/app.h"
 
 namespace {
 
@@ -228,7 +228,7 @@ TEST_F(MusicTest, LoopingPieceNotifiesAtEachEndAndGoesOnWithoutAGap) {
   EXPECT_EQ(vuSound::state.musicOpen, 1);
   EXPECT_EQ(Mode(), "playing");
   // The handler's rewind and play adopted the pass already sounding: nothing was played twice.
-  EXPECT_EQ(vuPlatform::MidiPosition(), 250000);
+  EXPECT_EQ(vuSound::MidiPosition(), 250000);
 }
 
 TEST_F(MusicTest, EndIsTheLastEventOfTheFile) {
@@ -255,7 +255,7 @@ TEST_F(MusicTest, EndIsTheLastEventOfTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    vuPlatform::MidiReset();
+    vuSound::MidiReset();
     out_.clear();
     notices_.clear();
     rendered_ = 0;
@@ -283,7 +283,7 @@ TEST_F(MusicTest, EndMusicLoopLetsThePieceEndAndClosesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
-    vuPlatform::MidiReset();
+    vuSound::MidiReset();
     vuSound::InitMusic();
     out_.clear();
     notices_.clear();
@@ -313,18 +313,18 @@ TEST_F(MusicTest, NotificationsThatDoNotMeanTheEndChangeNothing) {
   };
   const Case cases[] = {
       {"success while playing", false, vuPlatform::kMciNotifySuccessful, false},
-      {"aborted while playing", false, vuPlatform::kMciNotifyAborted, false},
-      {"superseded after the end", true, vuPlatform::kMciNotifySuperseded, false},
-      {"aborted after the end", true, vuPlatform::kMciNotifyAborted, false},
+      {"aborted while playing", false, vuSound::kMciNotifyAborted, false},
+      {"superseded after the end", true, vuSound::kMciNotifySuperseded, false},
+      {"aborted after the end", true, vuSound::kMciNotifyAborted, false},
       {"success after the end (the real end)", true, vuPlatform::kMciNotifySuccessful, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    vuPlatform::MidiReset();
+    vuSound::MidiReset();
     vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 0);
     Render(c.ended ? kPieceEnd + kBlock : kPieceEnd / 2, 2, kRate, false);
     Drop();
-    int64_t position = vuPlatform::MidiPosition();
+    int64_t position = vuSound::MidiPosition();
     std::string mode = Mode();
     commands.clear();
     vuPlatform::PostMessage(vuPlatform::kMsgMciNotify, c.code);
@@ -333,7 +333,7 @@ TEST_F(MusicTest, NotificationsThatDoNotMeanTheEndChangeNothing) {
     if (c.closes) continue;
     EXPECT_EQ(commands, std::vector<std::string>(c.code == vuPlatform::kMciNotifySuccessful ? 1 : 0,
                                                  "status midi mode"));
-    EXPECT_EQ(vuPlatform::MidiPosition(), position);
+    EXPECT_EQ(vuSound::MidiPosition(), position);
     EXPECT_EQ(Mode(), mode);
   }
   // With nothing open even a success is not looked at.
@@ -360,7 +360,7 @@ TEST_F(MusicTest, PlayMusicAgainStartsFromTheBeginning) {
                         {"another piece", Place("b.mid", high.Bytes()), 81}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    vuPlatform::MidiReset();
+    vuSound::MidiReset();
     out_.clear();
     notices_.clear();
     rendered_ = 0;
@@ -369,11 +369,11 @@ TEST_F(MusicTest, PlayMusicAgainStartsFromTheBeginning) {
     vuSound::PlayMusic(c.second.c_str(), 1);
     size_t restart = rendered_;
     Render(kRate / 10);
-    EXPECT_NEAR(vuPlatform::MidiPosition(), 100000, 1000);
+    EXPECT_NEAR(vuSound::MidiPosition(), 100000, 1000);
     EXPECT_NEAR(FrequencyAt(restart + 1000, 2000), KeyFrequency(c.key), 4.0);
     // The first play's notification was cut short by the stop, and was ignored.
     ASSERT_EQ(notices_.size(), 1u);
-    EXPECT_EQ(notices_[0].code, vuPlatform::kMciNotifyAborted);
+    EXPECT_EQ(notices_[0].code, vuSound::kMciNotifyAborted);
     EXPECT_EQ(Mode(), "playing");
   }
 }
@@ -391,7 +391,7 @@ TEST_F(MusicTest, RendersTheNotesAtTheirPitchInEveryOutputFormat) {
   };
   for (Case c : {Case{2, 44100}, Case{1, 22050}, Case{2, 48000}, Case{1, 11025}}) {
     SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate);
-    vuPlatform::MidiReset();
+    vuSound::MidiReset();
     out_.clear();
     rendered_ = 0;
     vuSound::PlayMusic(piece.c_str(), 0);
@@ -424,7 +424,7 @@ TEST_F(MusicTest, NothingIsAddedWithoutMusic) {
   vuSound::MixMusic(acc.data(), kBlock, 0, kRate);
   vuSound::MixMusic(nullptr, kBlock, 2, kRate);
   EXPECT_EQ(acc, std::vector<int32_t>(kBlock * 2, 1234));
-  EXPECT_EQ(vuPlatform::MidiPosition(), 0);
+  EXPECT_EQ(vuSound::MidiPosition(), 0);
 }
 
 // ---- failures
@@ -448,7 +448,7 @@ TEST_F(MusicTest, UnplayableFileLeavesTheGameRunningWithoutMusic) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    vuPlatform::MidiReset();
+    vuSound::MidiReset();
     testing::internal::CaptureStderr();
     vuSound::PlayMusic(c.name.c_str(), 1);
     vuSound::PlayMusic(c.name.c_str(), 1);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vuPlatform {
+namespace vuSound {
 
 struct MidiEvent {
   int64_t time = 0;    // microseconds from the start of the piece
@@ -32,4 +32,4 @@ inline constexpr int64_t kMidiMaxLength = 24ll * 3600 * 1000000;  // one day, in
 // false with a short English reason when the bytes are not a file we can play.
 bool ParseMidiFile(const uint8_t* data, size_t size, MidiPiece* out, std::string* reason);
 
-}  // namespace vuPlatform
+}  // namespace vuSound

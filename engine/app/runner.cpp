@@ -1,6 +1,6 @@
 // The headless runner: input script, virtual frame clock, frame limit, screenshots, trace and
 // the recorded audio. Everything here runs on the pump's thread between messages.
-#include "system/runner.h"
+#include "app/runner.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,17 +9,17 @@
 #include <cstring>
 
 #include "draw/draw.h"
-#include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
-#include "system/system.h"
+#include "app/app.h"
 
 namespace vuSystem {
 namespace {
 
 struct Runner {
   bool active = false;
+  const vuPlatform::Script* driver = nullptr;  // the backend's virtual clock and key table
   RunnerOptions options;
   std::vector<ScriptEvent> script;
   size_t nextEvent = 0;
@@ -146,7 +146,13 @@ int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* o) {
 bool RunnerStart(const RunnerOptions& options) {
   runner = Runner{};
   runner.options = options;
-  vuHeadless::SetClock(0);
+  // The run needs a backend whose clock and keys it can drive.
+  runner.driver = vuPlatform::CurrentScript();
+  if (runner.driver == nullptr) {
+    std::fprintf(stderr, "vu: the '%s' backend cannot be scripted\n", vuPlatform::Current().name);
+    return false;
+  }
+  runner.driver->setClock(0);
   if (!options.keysFile.empty()) {
     FILE* f = std::fopen(options.keysFile.c_str(), "r");
     if (f == nullptr) {
@@ -193,7 +199,7 @@ bool RunnerIdle() {
     while (runner.nextEvent < runner.script.size() &&
            runner.script[runner.nextEvent].frame <= next) {
       const ScriptEvent& e = runner.script[runner.nextEvent++];
-      vuHeadless::SetKey(e.key, e.down);
+      runner.driver->setKey(e.key, e.down);
       vuPlatform::PostMessage(e.down ? vuPlatform::kMsgKeyDown : vuPlatform::kMsgKeyUp,
                               static_cast<uintptr_t>(e.key), 0);
       posted = true;
@@ -203,7 +209,7 @@ bool RunnerIdle() {
   runner.scriptApplied = false;
   runner.frame = next;
   // The clock moves on by this frame's share, from wherever start-up or a Sleep left it.
-  vuHeadless::AdvanceClock(ClockAt(next) - ClockAt(next - 1));
+  runner.driver->advanceClock(ClockAt(next) - ClockAt(next - 1));
   // An inactive program runs no frame; the turn still counts, so a scripted run ends.
   if (state.appActive && CurrentGame().frameStep) CurrentGame().frameStep();
   for (const auto& shot : runner.options.shots)

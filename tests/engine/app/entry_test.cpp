@@ -8,7 +8,7 @@
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
 #include "support/vutest.h"
-#include "system/runner.h"
+#include "app/runner.h"
 
 namespace {
 

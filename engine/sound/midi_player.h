@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vuPlatform {
+namespace vuSound {
 
 // The other notification codes a play with notification can end with.
 inline constexpr uintptr_t kMciNotifySuperseded = 0x0002;  // a new play replaced it
@@ -44,4 +44,4 @@ int64_t MidiPosition();
 // Closes the piece, forgets the settings and the files already reported (tests start clean).
 void MidiReset();
 
-}  // namespace vuPlatform
+}  // namespace vuSound

@@ -2,17 +2,22 @@
 // press-and-release, the release counter and the input lock.
 #include <cstdarg>
 
-#include "draw/draw.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSystem {
+namespace {
+InputHold hold;
+int Holds(int (*query)()) { return query ? query() : 0; }
+}  // namespace
+
+void SetInputHold(const InputHold& link) { hold = link; }
 
 void UpdateKey(int virtualKey, int& edgeState) {
   if (vuPlatform::KeyDown(virtualKey))
     edgeState = edgeState == 0 ? 1 : 3;
   else
     edgeState = (edgeState == 1 || edgeState == 3) ? 2 : 0;
-  if (vuDraw::state.transitionStep != 0 || vuDraw::state.backdropActive || state.inputLock)
+  if (Holds(hold.transitionRunning) || Holds(hold.backdropShown) || state.inputLock)
     edgeState = 0;
 }
 
@@ -59,7 +64,7 @@ void ResetInput() {
 }
 
 void RecordKeyDown(int virtualKey) {
-  if (vuDraw::state.backdropActive) {
+  if (Holds(hold.backdropShown)) {
     state.scrollKey = virtualKey;
     return;
   }

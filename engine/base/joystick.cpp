@@ -1,5 +1,5 @@
 // Joysticks: none are read yet, so start-up finds none.
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSystem {
 

@@ -1,6 +1,7 @@
-// vuSystem: program entry and message pump, timers and the frame clock, keyboard and mouse,
-// error boxes and the debug log, paths and system queries, the scene-machine fields, the
-// embedded-resource table and the shared random generator.
+// vuSystem's ground services, which every layer above may use: timers, wait slots and the frame
+// clock, keyboard and mouse records, error boxes and the debug log, paths and system queries,
+// the embedded-resource table and the shared random generator. The application shell (program
+// entry, pump, window procedure, start-up and shutdown) is app/app.h.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,12 @@ struct WindowState {
   int cursorConfined = 0;  // which of ConfineCursor/ReleaseCursor was called last
 };
 
+// Set by every error box and cleared only by the screen set-up: a caller can stop the program
+// after a failed start-up (vuSystem::CheckError). vuDraw::state.errorRaised reads the same flag.
+struct ErrorState {
+  int errorRaised = 0;
+};
+
 struct ClockState {
   float frameSeconds = 0.0f;
   uint32_t lastFrameTime = 0;
@@ -59,68 +66,14 @@ struct PathState {
   char pathBuffer[256] = {};
 };
 
-// The game's scene machine keeps its numbers here, so the engine's frame rules can see them.
-struct SceneState {
-  int currentScene = 0;
-  int previousScene = 0;
-  int sceneEntered = 0;
-  int pendingScene = 0;
-};
-
-struct State : WindowState, ClockState, InputState, PathState, SceneState {};
+// The window's part is written by the application shell, and by the message boxes here, which
+// show the cursor while they are open.
+struct State : WindowState, ClockState, InputState, PathState, ErrorState {};
 
 extern State state;
 void ResetState();  // start-up defaults (tests call it between cases)
 
-// ---- program entry and message pump
-// --------------------------------------------------------------
-
-// What a game plugs into the engine's program entry.
-struct Game {
-  const char* title = "";         // window title (CP932); also names the single-instance lock
-  void (*startup)() = nullptr;    // once, after the window exists
-  void (*frameStep)() = nullptr;  // one frame, whenever no message is waiting
-  void (*onKeyDown)(int virtualKey) = nullptr;  // after the engine has recorded the key
-  // Optional: one line of JSON about the frame just run, for the headless runner's --trace.
-  void (*traceFrame)(FILE* out, int frame) = nullptr;
-  const uint32_t* iconArgb = nullptr;  // optional window icon
-  int iconWidth = 0;
-  int iconHeight = 0;
-};
-
-// Parses the options, opens the window, runs the game's start-up and the pump; returns the
-// process exit status.
-int Main(int argc, char** argv, const Game& game);
-const Game& CurrentGame();
-void SetCurrentGame(const Game& game);  // what Main does first; tests plug a game in directly
-
-// The window procedure: one message, the result the original returned.
-intptr_t WindowProc(const vuPlatform::Message& message);
-// One turn of the pump: dispatches one waiting message, or runs one frame (active) or waits
-// (inactive). Returns false once the quit message has been taken.
-bool PumpOnce();
-
-// How the window procedure reaches the music for its end-of-piece notice: whether a piece is
-// open, the sequencer's command interface and the end handler. By default the sound engine's;
-// tests put in their own to walk that row of the procedure.
-struct MusicLink {
-  int (*isOpen)() = nullptr;
-  int (*command)(const char* command, char* reply, int replySize) = nullptr;
-  void (*ended)() = nullptr;
-};
-void SetMusicLink(const MusicLink* link);  // nullptr: the sound engine's
-
-int Shutdown();
-const char* GetCommandLine();
-void SetSysKeyMode(int mode);
-void EnableIme(int flag);
-void SetCursorPos(int x, int y);
-void ConfineCursor();
-void ReleaseCursor();
-int IsCursorConfined();
-
-// ---- timers, wait slots and frame clock
-// -----------------------------------------------------------
+// ---- timers, wait slots and frame clock --------------------------------------------------------
 
 uint32_t TimeGetTime();  // the platform's millisecond counter
 void UpdateFrameClock();
@@ -129,14 +82,13 @@ int SetWait(int number, uint32_t milliseconds);
 int InitWait(int number);
 int IsWaitOver(int number);
 void Sleep(uint32_t milliseconds);
-int ResetTimersAndInput();
+void ResetWaitSlots();  // every wait slot and the sleep deadline idle
 void GetDate(int* year, int* month, int* day, char* weekday);
 // GetDate for a given moment instead of now (local time).
 void GetDateOf(std::time_t moment, int* year, int* month, int* day, char* weekday);
 void GetTime(int* hour, int* minute, int* second);
 
-// ---- keyboard and mouse
-// --------------------------------------------------------------------------
+// ---- keyboard and mouse ------------------------------------------------------------------------
 
 void UpdateKey(int virtualKey, int& edgeState);
 int PushedKey(int code, ...);  // a list of codes ended by 0
@@ -149,19 +101,25 @@ void RecordKeyUp(int virtualKey);
 void RecordButtonDown(int button);  // 1 left, 2 right
 void RecordButtonUp(int button);
 
-// ---- errors, message boxes, debug log -----------------------------------------------------------
+// Whether the screen holds the keys: while a transition runs or the backdrop viewer is shown,
+// edge states read 0, and a key pressed over the backdrop scrolls it instead of counting as
+// pressed. The drawing layer answers through this link; without one nothing holds the keys.
+struct InputHold {
+  int (*transitionRunning)() = nullptr;
+  int (*backdropShown)() = nullptr;
+};
+void SetInputHold(const InputHold& hold);
+// ---- errors, message boxes, debug log ----------------------------------------------------------
 
 int ReportError(const char* source, const char* message, int code = 0);
 int ErrorRaised();
-int CheckError();
 void Message(const char* format, ...);
 int Ask(const char* format, ...);
 int Log(const char* format, ...);
 // The beep before an error box; the sound engine installs a tone through its mixer.
 void SetBeepHandler(void (*beep)());
 
-// ---- paths, small files, system queries
-// -------------------------------------------------------------
+// ---- paths, small files, system queries --------------------------------------------------------
 
 const char* GetDirectory(int saveDir);
 void ReadDataRoot(const char* file);
@@ -171,7 +129,6 @@ int ReadInt(const char* file);
 int GetDiskFree(char drive);
 int GetFreeMemory();
 int GetWindowsVersion();
-int GetDesktopBits();
 
 // The version record GetWindowsVersion maps; tests inject one, the host has none (-1).
 struct VersionRecord {
@@ -182,13 +139,11 @@ struct VersionRecord {
 int MapWindowsVersion(const VersionRecord& version);
 void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (none)
 
-// ---- joystick
-// --------------------------------------------------------------------------------------
+// ---- joystick ----------------------------------------------------------------------------------
 
 int InitJoystick();
 
-// ---- embedded resources
-// ---------------------------------------------------------------------------
+// ---- embedded resources ------------------------------------------------------------------------
 
 enum ResourceType { kResourceBitmap, kResourceWave, kResourceData, kResourceIcon };
 struct Resource {
@@ -201,8 +156,7 @@ struct Resource {
 void RegisterResources(const Resource* table, size_t count);
 const Resource* FindResource(int type, const char* name);
 
-// ---- the shared random generator
-// -------------------------------------------------------------------
+// ---- the shared random generator ---------------------------------------------------------------
 
 // The classic 15-bit linear congruential generator, so a seed replays the same game everywhere.
 void Srand(uint32_t seed);

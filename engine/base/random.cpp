@@ -1,5 +1,5 @@
 // The one pseudo-random generator of engine and game: state * 214013 + 2531011, 15-bit result.
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSystem {
 namespace {

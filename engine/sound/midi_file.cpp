@@ -1,11 +1,11 @@
 // The reader of standard MIDI files: chunks, track events with running status, the tempo map
 // and the merge of all tracks into one list. Reads only inside the bounds it has checked.
-#include "platform/midi_file.h"
+#include "sound/midi_file.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace vuPlatform {
+namespace vuSound {
 namespace {
 
 constexpr size_t kMaxEvents = 1u << 20;        // far above any real piece
@@ -271,4 +271,4 @@ bool ParseMidiFile(const uint8_t* data, size_t size, MidiPiece* out, std::string
   return true;
 }
 
-}  // namespace vuPlatform
+}  // namespace vuSound

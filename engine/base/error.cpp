@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "draw/draw.h"
 #include "platform/charset.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSystem {
 namespace {
@@ -74,17 +73,12 @@ int ReportError(const char* source, const char* message, int) {
   Beep();
   vuPlatform::Dialog(vuPlatform::kDialogError, vuPlatform::Cp932ToUtf8("エラー発生").c_str(),
                      vuPlatform::Cp932ToUtf8(text).c_str());
-  vuDraw::state.errorRaised = 1;
+  state.errorRaised = 1;
   ResetFrameClock();
   return 0;
 }
 
-int ErrorRaised() { return vuDraw::state.errorRaised; }
-
-int CheckError() {
-  if (vuDraw::state.errorRaised) Shutdown();
-  return vuDraw::state.errorRaised;
-}
+int ErrorRaised() { return state.errorRaised; }
 
 void Message(const char* format, ...) {
   char text[256];

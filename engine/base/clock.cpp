@@ -2,8 +2,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/headless/headless.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSystem {
 namespace {
@@ -46,8 +45,8 @@ int IsWaitOver(int number) {
 void Sleep(uint32_t milliseconds) {
   uint32_t start = TimeGetTime();
   state.sleepDeadline = start + milliseconds;
-  // The virtual clock of the headless backend moves only when told.
-  if (vuPlatform::IsHeadless()) vuHeadless::AdvanceClock(milliseconds + 1);
+  // A virtual clock moves only when told; a real one moves on its own.
+  vuPlatform::LetTimePass(milliseconds + 1);
   // Waits until the counter is past the deadline; short sleeps instead of a bare spin keep a
   // core free. The unsigned difference survives a wrap.
   while (static_cast<uint32_t>(TimeGetTime() - start) <= milliseconds) {
@@ -57,13 +56,9 @@ void Sleep(uint32_t milliseconds) {
   ResetFrameClock();
 }
 
-int ResetTimersAndInput() {
+void ResetWaitSlots() {
   for (uint32_t& slot : state.waitSlots) slot = kIdle;
   state.sleepDeadline = kIdle;
-  ResetInput();
-  SetSysKeyMode(0);
-  if (state.fullScreen) ConfineCursor();
-  return 1;
 }
 
 void GetDateOf(std::time_t moment, int* year, int* month, int* day, char* weekday) {

@@ -1,6 +1,6 @@
-// Program entry: options, defaults, the single-instance rule, the window, the game's start-up
-// and the message pump. The window procedure and shutdown are in window.cpp; the headless
-// runner's per-frame work is in runner.cpp.
+// Program entry: options, the choice of backend, defaults, the single-instance rule, the window,
+// the game's start-up and the message pump. The window procedure is in window.cpp, the start-up
+// and shutdown of the services in services.cpp, the headless runner's per-frame work in runner.cpp.
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +11,8 @@
 
 #include "platform/charset.h"
 #include "platform/host.h"
-#include "system/runner.h"
-#include "system/system.h"
+#include "app/runner.h"
+#include "app/app.h"
 
 namespace vuSystem {
 namespace {
@@ -133,31 +133,37 @@ int Main(int argc, char** argv, const Game& game) {
     PrintUsage(stdout, program);
     return 0;
   }
-  vuPlatform::Backend backend =
-      options.headless ? vuPlatform::Backend::Headless : vuPlatform::BackendFromEnvironment();
-  bool headless = backend == vuPlatform::Backend::Headless;
-  if (!headless && options.runner.used) {
+  // The backend is chosen once, here; from now on only its table says what it can do.
+  const char* backendName = vuPlatform::BackendFromEnvironment(options.headless);
+  const vuPlatform::Driver* backend = vuPlatform::FindDriver(backendName);
+  if (backend == nullptr) {
+    std::fprintf(stderr, "%s: VU_PLATFORM names no backend: '%s' (known: sdl, headless)\n",
+                 program, backendName);
+    return 2;
+  }
+  if (backend->script == nullptr && options.runner.used) {
     std::fprintf(stderr, "%s: the runner options need --headless\n", program);
     return 2;
   }
-  if (!vuPlatform::Select(backend)) return 1;  // the driver said why, in one line
+  if (!vuPlatform::Select(backendName)) return 1;  // the driver said why, in one line
+  const bool scripted = backend->script != nullptr;
 
   // 1. Defaults; the frame clock starts from now. The engine always counts as full screen:
   // --window only changes how the platform shows the picture.
   ResetState();
   state.lastFrameTime = TimeGetTime();
 
-  // 2. Single instance: a second copy asks the first to come forward and leaves. The headless
+  // 2. Single instance: a second copy asks the first to come forward and leaves. A scripted
   // backend has no window to raise, so test runs may overlap.
   std::string title = vuPlatform::Cp932ToUtf8(game.title);
-  if (!headless) {
+  if (backend->singleInstance) {
     if (!vuPlatform::AcquireSingleInstance((title + ":VuMutex").c_str(), RaiseRequested)) {
       vuPlatform::Shutdown();
       return 0;
     }
     state.mutexHandle = 1;
   }
-  if (headless && !RunnerStart(options.runner)) {
+  if (scripted && !RunnerStart(options.runner)) {
     vuPlatform::Shutdown();
     return 2;
   }

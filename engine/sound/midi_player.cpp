@@ -1,9 +1,7 @@
 // The sequencer: sends a piece's events to the synthesiser at their sample, renders between
 // them, and handles the end of the piece (notification, seamless continuation of a loop).
 // Commands come from the main thread, rendering from the mixer's; one lock covers both.
-#include "platform/midi.h"
-
-#include <fluidsynth.h>
+#include "sound/midi_player.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,15 +13,16 @@
 #include <set>
 #include <string>
 
-#include "platform/midi_file.h"
+#include "sound/midi_file.h"
 #include "platform/midi_synth.h"
 #include "platform/platform.h"
 
-namespace vuPlatform {
+namespace vuSound {
+using namespace vuPlatform;
+
 namespace {
 
 constexpr int kBlock = 512;  // frames rendered per synthesiser call at most
-constexpr int kChannels = 16;
 
 // What the next render must do to the synthesiser before it goes on, strongest last.
 enum Pending { kNothing, kRelease, kRestart, kReset };
@@ -80,24 +79,18 @@ bool ReadWholeFile(const char* path, std::string* bytes, std::string* reason) {
 
 // ---- synthesiser side (render thread, lock held) ----------------------------------------------
 
-// Lets every note go, sustained ones too; their release tails still sound.
-void ReleaseNotes(fluid_synth_t* synth) {
-  for (int channel = 0; channel < kChannels; ++channel) fluid_synth_cc(synth, channel, 64, 0);
-  fluid_synth_all_notes_off(synth, -1);
-}
-
 void ApplyPending(fluid_synth_t* synth) {
   switch (player.pending) {
     case kReset:
-      fluid_synth_system_reset(synth);
+      SynthSystemReset(synth);
       break;
     case kRestart:
       // A new pass starts from the piece's own settings: controllers back to their defaults.
-      ReleaseNotes(synth);
-      for (int channel = 0; channel < kChannels; ++channel) fluid_synth_cc(synth, channel, 121, 0);
+      SynthReleaseNotes(synth);
+      SynthResetControllers(synth);
       break;
     case kRelease:
-      ReleaseNotes(synth);
+      SynthReleaseNotes(synth);
       break;
     case kNothing:
       break;
@@ -106,38 +99,11 @@ void ApplyPending(fluid_synth_t* synth) {
 }
 
 void Send(fluid_synth_t* synth, const MidiPiece& piece, const MidiEvent& e) {
-  int channel = e.status & 0x0F;
-  switch (e.status & 0xF0) {
-    case 0x80:
-      fluid_synth_noteoff(synth, channel, e.data1);
-      break;
-    case 0x90:
-      fluid_synth_noteon(synth, channel, e.data1, e.data2);
-      break;
-    case 0xA0:
-      fluid_synth_key_pressure(synth, channel, e.data1, e.data2);
-      break;
-    case 0xB0:
-      fluid_synth_cc(synth, channel, e.data1, e.data2);
-      break;
-    case 0xC0:
-      fluid_synth_program_change(synth, channel, e.data1);
-      break;
-    case 0xD0:
-      fluid_synth_channel_pressure(synth, channel, e.data1);
-      break;
-    case 0xE0:
-      fluid_synth_pitch_bend(synth, channel, e.data1 | (e.data2 << 7));
-      break;
-    case 0xF0: {
-      const char* bytes = reinterpret_cast<const char*>(piece.sysex.data()) + e.sysexOffset;
-      fluid_synth_sysex(synth, bytes, static_cast<int>(e.sysexLength), nullptr, nullptr, nullptr,
-                        0);
-      break;
-    }
-    default:
-      break;
+  if ((e.status & 0xF0) != 0xF0) {
+    SynthChannelMessage(synth, e.status, e.data1, e.data2);
+    return;
   }
+  SynthSysex(synth, piece.sysex.data() + e.sysexOffset, e.sysexLength);
 }
 
 // Sends every event due at the current frame; returns the frames until the next thing happens
@@ -156,7 +122,7 @@ int64_t SendDue(fluid_synth_t* synth) {
 
 // The last event has been reached. Returns whether the piece goes on within this render.
 bool ReachEnd(fluid_synth_t* synth, bool endedBefore) {
-  ReleaseNotes(synth);
+  SynthReleaseNotes(synth);
   bool owed = player.notify;
   Abandon(kMciNotifySuccessful);
   if (player.loop && (owed || player.continuing) && !endedBefore) {
@@ -322,7 +288,7 @@ void MidiRender(int32_t* accumulator, int frames, int channels, int rate, float 
   // The font is read when music is first to be heard, not when a piece is opened: a program
   // that never renders sound never pays for it.
   if (advancing) StartSynth(rate);
-  fluid_synth_t* synth = ReadySynth(advancing && IsHeadless(), rate);
+  fluid_synth_t* synth = ReadySynth(advancing && vuPlatform::Current().midi.waitsForSynth, rate);
   if (synth == nullptr) return;
   ChangeRate(rate);
   ApplyPending(synth);
@@ -337,11 +303,11 @@ void MidiRender(int32_t* accumulator, int frames, int channels, int rate, float 
         continue;
       }
       span = std::min(span, until);
-    } else if (fluid_synth_get_active_voice_count(synth) == 0) {
+    } else if (SynthActiveVoices(synth) == 0) {
       return;  // nothing sounds: the accumulator keeps its silence
     }
     int n = static_cast<int>(std::min<int64_t>(span, frames));
-    fluid_synth_write_float(synth, n, player.left, 0, 1, player.right, 0, 1);
+    SynthRender(synth, n, player.left, player.right);
     Mix(accumulator, n, channels, level);
     accumulator += static_cast<ptrdiff_t>(n) * channels;
     frames -= n;
@@ -349,4 +315,4 @@ void MidiRender(int32_t* accumulator, int frames, int channels, int rate, float 
   }
 }
 
-}  // namespace vuPlatform
+}  // namespace vuSound

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSystem {
 namespace {

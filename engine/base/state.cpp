@@ -1,5 +1,5 @@
 // The vuSystem state record and its start-up defaults.
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSystem {
 

@@ -3,9 +3,8 @@
 #include <climits>
 #include <cstring>
 
-#include "draw/draw.h"
 #include "platform/host.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuSystem {
 namespace {
@@ -112,12 +111,6 @@ void SetVersionRecord(const VersionRecord* version) { injectedVersion = version;
 int GetWindowsVersion() {
   if (injectedVersion) return MapWindowsVersion(*injectedVersion);
   return MapWindowsVersion(VersionRecord{});  // this is not Windows: platform id -1
-}
-
-// The display mode's depth once the 16-bit screen is set up, else the desktop's.
-int GetDesktopBits() {
-  if (vuDraw::state.directDraw) return vuDraw::state.displayBits;
-  return vuPlatform::DesktopBits();
 }
 
 }  // namespace vuSystem

@@ -1,9 +1,8 @@
-// The window procedure, shutdown and the cursor and input-method switches.
+// The window procedure and the cursor and input-method switches.
+#include "app/app.h"
 #include "draw/draw.h"
-#include "platform/host.h"
 #include "platform/keys.h"
 #include "sound/sound.h"
-#include "system/system.h"
 
 namespace vuSystem {
 namespace {
@@ -114,23 +113,6 @@ intptr_t WindowProc(const vuPlatform::Message& m) {
     default:
       return 0;
   }
-}
-
-int Shutdown() {
-  if (state.shutdownDone) return 1;
-  state.shutdownDone = 1;
-  ReleaseCursor();
-  vuDraw::FreeFonts();
-  vuSound::Release();
-  vuDraw::ReleaseGraphics();
-  if (state.fullScreen && state.windowHandle) vuPlatform::MinimizeMainWindow();
-  if (state.mutexHandle) {
-    vuPlatform::ReleaseSingleInstance();
-    state.mutexHandle = 0;
-  }
-  if (state.closeState == 0) vuPlatform::PostMessage(vuPlatform::kMsgClose);
-  state.closeState = 2;
-  return 1;
 }
 
 const char* GetCommandLine() { return state.commandLine.c_str(); }

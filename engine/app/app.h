@@ -1,0 +1,66 @@
+// The application shell of vuSystem: program entry and message pump, the window procedure,
+// shutdown, and the cursor and input-method switches. It sits above draw and sound and starts
+// and stops every service (services.cpp holds their order).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "base/system.h"
+#include "platform/platform.h"
+
+namespace vuSystem {
+
+// ---- program entry and message pump ------------------------------------------------------------
+
+// What a game plugs into the engine's program entry.
+struct Game {
+  const char* title = "";         // window title (CP932); also names the single-instance lock
+  void (*startup)() = nullptr;    // once, after the window exists
+  void (*frameStep)() = nullptr;  // one frame, whenever no message is waiting
+  void (*onKeyDown)(int virtualKey) = nullptr;  // after the engine has recorded the key
+  // Optional: one line of JSON about the frame just run, for the headless runner's --trace.
+  void (*traceFrame)(FILE* out, int frame) = nullptr;
+  const uint32_t* iconArgb = nullptr;  // optional window icon
+  int iconWidth = 0;
+  int iconHeight = 0;
+};
+
+// Parses the options, opens the window, runs the game's start-up and the pump; returns the
+// process exit status.
+int Main(int argc, char** argv, const Game& game);
+const Game& CurrentGame();
+void SetCurrentGame(const Game& game);  // what Main does first; tests plug a game in directly
+
+// The window procedure: one message, the result the original returned.
+intptr_t WindowProc(const vuPlatform::Message& message);
+// One turn of the pump: dispatches one waiting message, or runs one frame (active) or waits
+// (inactive). Returns false once the quit message has been taken.
+bool PumpOnce();
+
+// How the window procedure reaches the music for its end-of-piece notice: whether a piece is
+// open, the sequencer's command interface and the end handler. By default the sound engine's;
+// tests put in their own to walk that row of the procedure.
+struct MusicLink {
+  int (*isOpen)() = nullptr;
+  int (*command)(const char* command, char* reply, int replySize) = nullptr;
+  void (*ended)() = nullptr;
+};
+void SetMusicLink(const MusicLink* link);  // nullptr: the sound engine's
+
+// ---- start-up and shutdown of the services -----------------------------------------------------
+
+int Shutdown();
+int CheckError();  // errorRaised; when it is set, Shutdown is called first
+int ResetTimersAndInput();
+
+// ---- window switches ---------------------------------------------------------------------------
+
+const char* GetCommandLine();
+void SetSysKeyMode(int mode);
+void EnableIme(int flag);
+void SetCursorPos(int x, int y);
+void ConfineCursor();
+void ReleaseCursor();
+int IsCursorConfined();
+
+}  // namespace vuSystem
