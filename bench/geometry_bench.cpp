@@ -51,7 +51,7 @@ Objects Engine() {
   static Objects objects;
   static bool started = false;
   if (!started) {
-    vuPlatform::Select(vuPlatform::Backend::Headless);
+    vuPlatform::Select("headless");
     vuHeadless::SetDialogEcho(false);
     vuDraw::Screen(kWidth, kHeight, 1);
     vuDraw::SetVSync(0);

@@ -12,7 +12,7 @@
 #include "draw/draw.h"
 #include "draw/geometry_frame.h"
 #include "draw/geometry_math.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 namespace {

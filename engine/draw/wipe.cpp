@@ -9,7 +9,7 @@
 
 #include "draw/draw.h"
 #include "draw/geometry_math.h"
-#include "system/system.h"
+#include "base/system.h"
 
 namespace vuDraw {
 namespace {
@@ -233,12 +233,6 @@ void BlankClip() {
   state.clipRect.right = state.clipRect.left;
   state.clipRect.bottom = state.clipRect.top;
   state.wipeState = -1;
-}
-
-void CancelWipe() {
-  if (state.wipeState <= 0) return;
-  state.clipRect = state.savedClip;
-  state.wipeState = 0;
 }
 
 }  // namespace vuDraw

@@ -17,8 +17,6 @@ int StartWipe(int closing, int kind, float speed, int band);
 // One frame of the running wipe; 0 when none runs.
 int UpdateWipe();
 void BlankClip();
-// Ends a running wipe at once, its clip rectangle restored; a closed one stays closed. The
-// frame loop calls it when the scene changes.
-void CancelWipe();
+// CancelWipe, which the frame loop calls on a change of scene, lives with the transitions.
 
 }  // namespace vuDraw
