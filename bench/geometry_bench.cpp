@@ -31,7 +31,8 @@ constexpr int kWidth = 640, kHeight = 480, kPicture = 256;
 std::vector<uint16_t> Opaque(int w, int h) {
   std::vector<uint16_t> p(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p[static_cast<size_t>(y) * w + x] = static_cast<uint16_t>(0x8410 + x * 3 + y * 5) | 1;
+    for (int x = 0; x < w; ++x)
+      p[static_cast<size_t>(y) * w + x] = static_cast<uint16_t>(0x8410 + x * 3 + y * 5) | 1;
   return p;
 }
 std::vector<uint16_t> HalfClear(int w, int h) {
@@ -96,7 +97,8 @@ void SdlGfxRotate(benchmark::State& state, int smooth) {
   for (int y = 0; y < kPicture; ++y)
     std::memcpy(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch,
                 pixels.data() + y * kPicture, kPicture * 2);
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* frame =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
   for (auto _ : state) {
     SDL_Surface* turned = rotozoomSurface(picture, 30, 1.0, smooth);
     SDL_Rect to{(kWidth - turned->w) / 2, (kHeight - turned->h) / 2, turned->w, turned->h};
@@ -191,9 +193,10 @@ class RatioReporter : public benchtimes::TimesReporter {
     std::printf("tunnel: %.3f of memcpy (goal 0.25 or better)\n", ofMemcpy("BM_DrawTunnel"));
     const double keyed = CpuNs("BM_KeyedCopy");
     if (keyed > 0)
-      std::printf("row effects, cost relative to one keyed full-screen copy (goal 1.5 at most):\n"
-                  "  DrawWave %.2f, DrawTiledScroll %.2f\n",
-                  CpuNs("BM_DrawWave") / keyed, CpuNs("BM_DrawTiledScroll") / keyed);
+      std::printf(
+          "row effects, cost relative to one keyed full-screen copy (goal 1.5 at most):\n"
+          "  DrawWave %.2f, DrawTiledScroll %.2f\n",
+          CpuNs("BM_DrawWave") / keyed, CpuNs("BM_DrawTiledScroll") / keyed);
   }
 };
 

@@ -5,13 +5,14 @@
 // from two small tables made once per call (per row for the floor, whose zoom changes), which
 // also mark the coordinates that are not drawn: outside the source, outside the draw object,
 // or not finite (a zoom of 0).
+#include "draw/rotate.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "draw/geometry_frame.h"
 #include "draw/geometry_math.h"
-#include "draw/rotate.h"
 
 namespace vuDraw {
 namespace {
@@ -120,9 +121,11 @@ void Extent(const Walk& w, Span cols, Span rows, int64_t off, F coordinate, int6
 
 void BuildMaps(const Walk& w, Span rows, const AxisRule& ur, const AxisRule& vr) {
   int64_t lo = 0, hi = 0;
-  Extent(w, w.cols, rows, w.offX, [&](int64_t i, int64_t j) { return w.U(i, j); }, &lo, &hi);
+  Extent(
+      w, w.cols, rows, w.offX, [&](int64_t i, int64_t j) { return w.U(i, j); }, &lo, &hi);
   BuildAxis(&ColumnMap(), lo, hi, ur);
-  Extent(w, w.cols, rows, w.offY, [&](int64_t i, int64_t j) { return w.V(i, j); }, &lo, &hi);
+  Extent(
+      w, w.cols, rows, w.offY, [&](int64_t i, int64_t j) { return w.V(i, j); }, &lo, &hi);
   BuildAxis(&RowMap(), lo, hi, vr);
 }
 
@@ -133,10 +136,10 @@ void WalkRow(const Walk& w, int64_t j, const uint16_t* src, uint16_t* dstRow, Pu
   const AxisMap& mv = RowMap();
   const int64_t n = w.cols.to - w.cols.from;
   int64_t U = w.U(w.cols.from, j), V = w.V(w.cols.from, j);
-  const Span t = Solve(U, w.cs, LeastWithQuotient(mu.first + w.offX),
-                       MostWithQuotient(mu.last + w.offX), n)
-                     .Meet(Solve(V, w.sn, LeastWithQuotient(mv.first + w.offY),
-                                 MostWithQuotient(mv.last + w.offY), n));
+  const Span t =
+      Solve(U, w.cs, LeastWithQuotient(mu.first + w.offX), MostWithQuotient(mu.last + w.offX), n)
+          .Meet(Solve(V, w.sn, LeastWithQuotient(mv.first + w.offY),
+                      MostWithQuotient(mv.last + w.offY), n));
   if (t.Empty()) return;
   U += t.from * w.cs;
   V += t.from * w.sn;
@@ -185,8 +188,8 @@ struct Keyed {
   void operator()(uint16_t* to, uint16_t p) const { *to = p; }
 };
 
-int Turned(int left, int top, int right, int bottom, int angle, bool zoomed, float zoom,
-           bool tiled, int obj, int srcLeft, int srcTop, int srcRight, int srcBottom) {
+int Turned(int left, int top, int right, int bottom, int angle, bool zoomed, float zoom, bool tiled,
+           int obj, int srcLeft, int srcTop, int srcRight, int srcBottom) {
   Walk w;
   int result = 1;
   if (!Begin(left, top, right, bottom, angle, &w, &result)) return result;
@@ -238,14 +241,14 @@ void FactorTable(uint16_t* out, float factor, int shift) {
 
 int DrawRotated(int left, int top, int right, int bottom, int angle, int obj, int srcLeft,
                 int srcTop, int srcRight, int srcBottom) {
-  return Turned(left, top, right, bottom, angle, false, 1.0f, false, obj, srcLeft, srcTop,
-                srcRight, srcBottom);
+  return Turned(left, top, right, bottom, angle, false, 1.0f, false, obj, srcLeft, srcTop, srcRight,
+                srcBottom);
 }
 
 int DrawRotatedTiled(int left, int top, int right, int bottom, int angle, int obj, int srcLeft,
                      int srcTop, int srcRight, int srcBottom) {
-  return Turned(left, top, right, bottom, angle, false, 1.0f, true, obj, srcLeft, srcTop,
-                srcRight, srcBottom);
+  return Turned(left, top, right, bottom, angle, false, 1.0f, true, obj, srcLeft, srcTop, srcRight,
+                srcBottom);
 }
 
 int DrawRotatedZoom(int left, int top, int right, int bottom, int angle, float zoom, int obj,

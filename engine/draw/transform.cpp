@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/system.h"
 #include "draw/draw.h"
 #include "draw/geometry_frame.h"
 #include "draw/geometry_math.h"
-#include "base/system.h"
 
 namespace vuDraw {
 namespace {
@@ -147,8 +147,7 @@ void DrawTiledScroll(float speedX, float speedY, int obj, int srcLeft, int srcTo
     const int64_t ox = TruncSaturated(s.tiledScrollX), oy = TruncSaturated(s.tiledScrollY);
     for (int64_t j = 0; j <= state.screenHeight / H + 1; ++j)
       for (int64_t i = 0; i <= state.screenWidth / W + 1; ++i)
-        Draw(Saturate(i * W + ox), Saturate(j * H + oy), obj, srcLeft, srcTop, srcRight,
-             srcBottom);
+        Draw(Saturate(i * W + ox), Saturate(j * H + oy), obj, srcLeft, srcTop, srcRight, srcBottom);
   }
   s.tiledScrollX += Seconds() * speedX;
   s.tiledScrollY += Seconds() * speedY;
@@ -258,7 +257,8 @@ void DrawRoll(int x, int y, int forward, float speed, int obj, int srcLeft, int 
     int64_t next = 0;
     for (int64_t k = 0; k < H; ++k) {
       const float turn = static_cast<float>(k) + s.rollPhase;
-      const double c = std::cos(static_cast<double>(turn) * 2.0 * M_PI / static_cast<double>(H - 1));
+      const double c =
+          std::cos(static_cast<double>(turn) * 2.0 * M_PI / static_cast<double>(H - 1));
       const int64_t e = TruncSaturated(static_cast<double>(half) + c * static_cast<double>(half));
       const int row = Saturate(srcTop + k);
       const Span shown = ShownCounters(next, e + 1, int64_t{y} + next);

@@ -5,12 +5,12 @@
 // entry's index v x texWidth + u: no wrapping and no multiply per pixel.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "draw/geometry_frame.h"
 #include "draw/geometry_math.h"
 #include "draw/rotate.h"
-#include <cstring>
-#include <vector>
 
 namespace vuDraw {
 namespace {
@@ -100,8 +100,7 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
   // The table has 640 x 480 entries of two 16-bit coordinates; a size it cannot hold leaves
   // the previous table as it was.
   if (texWidth < 1 || texHeight < 1 || texWidth > INT16_MAX || texHeight > INT16_MAX) return;
-  if (tableWidth < 1 || tableHeight < 1 ||
-      int64_t{tableWidth} * tableHeight > kTunnelEntries)
+  if (tableWidth < 1 || tableHeight < 1 || int64_t{tableWidth} * tableHeight > kTunnelEntries)
     return;
   TunnelState& s = state;
   if (!s.tunnelTable) s.tunnelTable = std::make_unique<TunnelEntry[]>(kTunnelEntries);

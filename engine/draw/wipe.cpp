@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/system.h"
 #include "draw/draw.h"
 #include "draw/geometry_math.h"
-#include "base/system.h"
 
 namespace vuDraw {
 namespace {
@@ -97,8 +97,7 @@ void ClosePair(int* low, int* high, int mid, int64_t d) {
 }
 
 // Kinds 8 and 9 first bring one pair to the band around the midline, then close the other.
-void BandThenClose(int* bandLow, int* bandHigh, int mid, int half, int* low, int* high,
-                   int64_t d) {
+void BandThenClose(int* bandLow, int* bandHigh, int mid, int half, int* low, int* high, int64_t d) {
   const int to = mid - half, from = mid + half;
   if (*bandLow != to && *bandHigh != from) {
     Move(bandLow, d);
@@ -216,8 +215,8 @@ int StartWipe(int closing, int kind, float speed, int band) {
 
 int UpdateWipe() {
   if (state.wipeState <= 0) return 0;
-  const int64_t d = int64_t{geometry::TruncSaturated(vuSystem::state.frameSeconds *
-                                                     state.wipeSpeed)} + 1;
+  const int64_t d =
+      int64_t{geometry::TruncSaturated(vuSystem::state.frameSeconds * state.wipeSpeed)} + 1;
   if (state.wipeClosing == 0) {
     if (Open(state.clipRect, state.savedClip, state.wipeKind, d)) state.wipeState = 0;
   } else {

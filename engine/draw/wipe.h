@@ -7,7 +7,7 @@ namespace vuDraw {
 
 struct WipeRecord {
   int wipeClosing = 0;
-  int wipeKind = 0;  // 1..9
+  int wipeKind = 0;        // 1..9
   float wipeSpeed = 0.0f;  // pixels per second
   int wipeBand = 0;        // pixels, kinds 8 and 9
 };

@@ -62,8 +62,8 @@ void Rotation() {
   const int angle = static_cast<int>(clock * 45) % 360;
   const float zoom = 0.8f + 0.5f * std::sin(clock * 1.5f);
   vuDraw::DrawRotated(0, 0, 320, 228, angle, gallery::Photo(), 0, 0, 256, 256);
-  vuDraw::DrawRotatedZoom(320, 0, 640, 228, (360 - angle) % 360, zoom, gallery::Photo(), 0, 0,
-                          256, 256);
+  vuDraw::DrawRotatedZoom(320, 0, 640, 228, (360 - angle) % 360, zoom, gallery::Photo(), 0, 0, 256,
+                          256);
   vuDraw::DrawRotatedTiled(0, 228, 320, 456, angle, gallery::Sprite(), 0, 0, 64, 64);
   vuDraw::DrawRotatedZoomTiled(320, 228, 640, 456, angle, zoom, gallery::Sprite(), 0, 0, 64, 64);
 }

@@ -43,24 +43,28 @@ TEST_P(DistortTest, RippleMovesEachSampledPixelAsWritten) {
     int x, y, amplitude, frequency, step;
     float scale, shear;
     int clipLeft, clipTop;
-  } cases[] = {{10, 6, 4, 3, 1, 1.0f, 0.0f, 0, 0},     {10, 6, 8, 7, 2, 1.5f, 0.25f, 0, 0},
-               {-3, -2, 5, 2, 1, 0.8f, -0.5f, 0, 0},   {20, 10, 3, 5, 1, 2.0f, 0.1f, 24, 14},
+  } cases[] = {{10, 6, 4, 3, 1, 1.0f, 0.0f, 0, 0},
+               {10, 6, 8, 7, 2, 1.5f, 0.25f, 0, 0},
+               {-3, -2, 5, 2, 1, 0.8f, -0.5f, 0, 0},
+               {20, 10, 3, 5, 1, 2.0f, 0.1f, 24, 14},
                {30, 25, 12, 1, 3, 1.0f, 1.0f, 0, 0}};
   for (const Case& c : cases) {
     geomtest::Backdrop();
     vuDraw::SetClip(c.clipLeft, c.clipTop, kScreenW, kScreenH);
     Canvas want = Canvas::OfBack();
-    ASSERT_EQ(vuDraw::DrawRipple(c.x, c.y, c.amplitude, c.frequency, c.step, c.scale, c.shear,
-                                 pic_, 0, 0, kPicW, kPicH),
+    ASSERT_EQ(vuDraw::DrawRipple(c.x, c.y, c.amplitude, c.frequency, c.step, c.scale, c.shear, pic_,
+                                 0, 0, kPicW, kPicH),
               1);
     Frame f;
     ASSERT_TRUE(ClipFrame(c.x, c.y, 0, 0, kPicW, kPicH, &f));
     for (int j = 0; j < f.H; j += c.step)
       for (int i = 0; i < f.W; i += c.step) {
         const double ny = 2.0 / (kPicH - f.srcTop) * j - 1, nx = 2.0 / (kPicW - f.srcLeft) * i - 1;
-        const double R = (std::cos(std::sqrt(nx * nx + ny * ny) * c.frequency) *
-                              std::exp(ny * ny - nx * nx) +
-                          1) * c.amplitude / 2 + j;
+        const double R =
+            (std::cos(std::sqrt(nx * nx + ny * ny) * c.frequency) * std::exp(ny * ny - nx * nx) +
+             1) *
+                c.amplitude / 2 +
+            j;
         const int dx = static_cast<int>((i + j * c.shear) * c.scale);
         const int dy = static_cast<int>(R * c.scale);
         const int tx = f.x + dx, ty = f.y + dy;
@@ -113,20 +117,20 @@ void SmearReference(Canvas& c, int x, int y, int mode, int index, int obj, int l
 TEST_P(DistortTest, SmearRepeatsOneColumnOrRowTowardsAnEdge) {
   struct Case {
     int x, y, mode, index, l, t, r, b;
-  } cases[] = {{4, 3, 0, 5, 0, 0, kPicW, kPicH},    {4, 3, 1, 5, 0, 0, kPicW, kPicH},
-               {4, 3, 2, 5, 0, 0, kPicW, kPicH},    {4, 3, 3, 5, 0, 0, kPicW, kPicH},
-               {20, 12, 1, 0, 2, 1, 10, 9},         {20, 12, 3, 7, 2, 1, 10, 9},
-               {-4, -3, 0, 2, 0, 0, kPicW, kPicH},  {-4, -3, 1, 9, 0, 0, kPicW, kPicH},
-               {-4, -3, 2, 1, 0, 0, kPicW, kPicH},  {-4, -3, 3, 4, 0, 0, kPicW, kPicH},
-               {40, 30, 1, 3, 0, 0, kPicW, kPicH},  {10, 20, 2, 65536 + 3, 0, 0, kPicW, kPicH},
+  } cases[] = {{4, 3, 0, 5, 0, 0, kPicW, kPicH},   {4, 3, 1, 5, 0, 0, kPicW, kPicH},
+               {4, 3, 2, 5, 0, 0, kPicW, kPicH},   {4, 3, 3, 5, 0, 0, kPicW, kPicH},
+               {20, 12, 1, 0, 2, 1, 10, 9},        {20, 12, 3, 7, 2, 1, 10, 9},
+               {-4, -3, 0, 2, 0, 0, kPicW, kPicH}, {-4, -3, 1, 9, 0, 0, kPicW, kPicH},
+               {-4, -3, 2, 1, 0, 0, kPicW, kPicH}, {-4, -3, 3, 4, 0, 0, kPicW, kPicH},
+               {40, 30, 1, 3, 0, 0, kPicW, kPicH}, {10, 20, 2, 65536 + 3, 0, 0, kPicW, kPicH},
                {6, 6, 0, 40, 0, 0, kPicW, kPicH}};
   for (const Case& c : cases) {
     geomtest::Backdrop();
     Canvas want = Canvas::OfBack();
     ASSERT_EQ(vuDraw::DrawSmear(c.x, c.y, c.mode, c.index, pic_, c.l, c.t, c.r, c.b), 1);
     SmearReference(want, c.x, c.y, c.mode, c.index, pic_, c.l, c.t, c.r, c.b);
-    ASSERT_EQ(geomtest::Diff(want), "") << "mode " << c.mode << " at " << c.x << "," << c.y
-                                        << " index " << c.index;
+    ASSERT_EQ(geomtest::Diff(want), "")
+        << "mode " << c.mode << " at " << c.x << "," << c.y << " index " << c.index;
   }
 }
 

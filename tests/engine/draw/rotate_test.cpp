@@ -60,8 +60,10 @@ void Components(uint16_t p, bool is555, int rgb[3]) {
 void Reference(Canvas& canvas, const Call& c, int obj, bool is555) {
   const vuPlatform::Rect& clip = state.clipRect;
   const int W = c.right - c.left, H = c.bottom - c.top;
-  const int c0 = std::max(0, clip.left - c.left), c1 = clip.right < c.right ? clip.right - c.left : W;
-  const int r0 = std::max(0, clip.top - c.top), r1 = clip.bottom < c.bottom ? clip.bottom - c.top : H;
+  const int c0 = std::max(0, clip.left - c.left),
+            c1 = clip.right < c.right ? clip.right - c.left : W;
+  const int r0 = std::max(0, clip.top - c.top),
+            r1 = clip.bottom < c.bottom ? clip.bottom - c.top : H;
   if (c1 < c0 || r1 < r0) return;
   const int SW = c.srcRight - c.srcLeft, SH = c.srcBottom - c.srcTop;
   const int hw = W >> 1, hh = H >> 1;
@@ -110,8 +112,8 @@ void Reference(Canvas& canvas, const Call& c, int obj, bool is555) {
         const int shifts[3] = {is555 ? 10 : 11, is555 ? 5 : 6, 0};
         p = 0;
         for (int f = 0; f < 3; ++f)
-          p |= static_cast<uint16_t>(
-              std::clamp(static_cast<int>(rgb[f] * c.factors[f]), 0, 31) << shifts[f]);
+          p |= static_cast<uint16_t>(std::clamp(static_cast<int>(rgb[f] * c.factors[f]), 0, 31)
+                                     << shifts[f]);
       }
       canvas.At(c.left + i, c.top + j) = p;
     }
@@ -145,8 +147,8 @@ std::string Describe(const Call& c) {
 
 TEST_P(RotateTest, EveryMemberFollowsTheWalk) {
   const int angles[] = {0, 1, 29, 30, 45, 89, 90, 91, 135, 180, 181, 200, 270, 300, 333, 359};
-  const int frames[][4] = {{4, 3, 16, 13},   {0, 0, 48, 36},   {-7, -5, 20, 17},
-                           {30, 20, 61, 45}, {10, 8, 27, 21}};
+  const int frames[][4] = {
+      {4, 3, 16, 13}, {0, 0, 48, 36}, {-7, -5, 20, 17}, {30, 20, 61, 45}, {10, 8, 27, 21}};
   const Member members[] = {Member::Rotated, Member::Tiled, Member::Zoom, Member::ZoomTiled};
   const float zooms[] = {0.5f, 1.7f, -1.3f, 3.0f};
   for (Member m : members)
@@ -166,7 +168,8 @@ TEST_P(RotateTest, TheFloorScalesEachRowAndTintsIt) {
   struct Case {
     float zoomX, stepX, zoomY, stepY, r, g, b;
     int angle;
-  } cases[] = {{1, 0, 1, 0, 1, 1, 1, 0},          {0.5f, 0.1f, 0.4f, 0.07f, 0.5f, 1, 0.25f, 30},
+  } cases[] = {{1, 0, 1, 0, 1, 1, 1, 0},
+               {0.5f, 0.1f, 0.4f, 0.07f, 0.5f, 1, 0.25f, 30},
                {2, -0.05f, 1.5f, 0.02f, 0.9f, 0.3f, 0.6f, 300},
                {1, 0.2f, 1, 0.3f, 2.5f, -1, 1, 90}};  // factors outside 0..1 keep to 0..31
   for (const Case& k : cases)
@@ -238,8 +241,8 @@ TEST_P(RotateTest, AnglesOutsideOneTurnTurnLikeTheirRemainder) {
     vuDraw::DrawRotated(2, 2, 30, 30, angle, pic_, 0, 0, kPicW, kPicH);
     Canvas got = Canvas::OfBack();
     geomtest::Backdrop();
-    vuDraw::DrawRotated(2, 2, 30, 30, static_cast<int>(((int64_t{angle} % 360) + 360) % 360),
-                        pic_, 0, 0, kPicW, kPicH);
+    vuDraw::DrawRotated(2, 2, 30, 30, static_cast<int>(((int64_t{angle} % 360) + 360) % 360), pic_,
+                        0, 0, kPicW, kPicH);
     EXPECT_EQ(geomtest::Diff(got), "") << angle;
   }
 }
@@ -258,9 +261,9 @@ TEST_P(RotateTest, WritesStayOnTheBackBufferAndLocksArePaired) {
       // The reference drew with the screen as clip: the same pixels inside the screen.
       ASSERT_EQ(BackPixel(x, y), want.At(x, y)) << x << "," << y;
     }
-  EXPECT_EQ(vuDraw::DrawRotated(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 10, pic_, INT_MIN, 0, INT_MAX,
-                                kPicH),
-            1);
+  EXPECT_EQ(
+      vuDraw::DrawRotated(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 10, pic_, INT_MIN, 0, INT_MAX, kPicH),
+      1);
   EXPECT_EQ(vuDraw::DrawRotated(0, 0, 10, 10, 0, 999, 0, 0, kPicW, kPicH), 0) << "no surface";
   vuDraw::ObjectSurface(pic_)->lost = true;
   EXPECT_EQ(vuDraw::DrawRotatedZoom(0, 0, 10, 10, 0, 1, pic_, 0, 0, kPicW, kPicH), 0);

@@ -45,10 +45,10 @@ TEST_P(TransformTest, WaveFollowsItsPhaseAndSignFromCallToCall) {
     int interlaced;
     int top, bottom;  // source rows
   } cases[] = {
-      {10, 5, 6, 0, 100, 0, 0, kPicH},  {10, 5, 6, 3, 200, 1, 0, kPicH},
-      {-4, -3, 9, 1, 400, 1, 2, 9},     {40, 30, 5, 2, -50, 0, 0, kPicH},
-      {10, 5, 7, -2, 1000, 1, 1, 8},    {10, 5, 2, 0, 30, 0, -3, kPicH + 4},
-      {-6, 30, 1, 5, 0, 0, -2, kPicH},  {3, -5, 40, 0, 2, 0, 0, kPicH},
+      {10, 5, 6, 0, 100, 0, 0, kPicH}, {10, 5, 6, 3, 200, 1, 0, kPicH},
+      {-4, -3, 9, 1, 400, 1, 2, 9},    {40, 30, 5, 2, -50, 0, 0, kPicH},
+      {10, 5, 7, -2, 1000, 1, 1, 8},   {10, 5, 2, 0, 30, 0, -3, kPicH + 4},
+      {-6, 30, 1, 5, 0, 0, -2, kPicH}, {3, -5, 40, 0, 2, 0, 0, kPicH},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -109,8 +109,8 @@ TEST_P(TransformTest, TiledScrollCoversTheScreenAndWrapsIntoOneTile) {
     vuDraw::DrawTiledScroll(speed[0], speed[1], pic_, 1, 1, 1 + W, 1 + H);
     for (int j = 0; j <= kScreenH / H + 1; ++j)
       for (int i = 0; i <= kScreenW / W + 1; ++i)
-        geomtest::Copy(want, i * W + static_cast<int>(ox), j * H + static_cast<int>(oy), pic_, 1,
-                       1, 1 + W, 1 + H, true);
+        geomtest::Copy(want, i * W + static_cast<int>(ox), j * H + static_cast<int>(oy), pic_, 1, 1,
+                       1 + W, 1 + H, true);
     ASSERT_EQ(geomtest::Diff(want), "") << "speed " << speed[0] << "," << speed[1];
     ox += vuSystem::state.frameSeconds * speed[0];
     oy += vuSystem::state.frameSeconds * speed[1];
@@ -148,8 +148,8 @@ TEST_P(TransformTest, WaveScrollWrapsTheBlockUpwards) {
       for (int r = c.top; r < kPicH; ++r) {
         int s = static_cast<int>(scroll) + r;
         if (s >= kPicH) s -= H;
-        geomtest::Row(want, c.x + Offset(r, c.rowsPerDegree, phase, c.amplitude), c.y + r, pic_,
-                      0, s, kPicW);
+        geomtest::Row(want, c.x + Offset(r, c.rowsPerDegree, phase, c.amplitude), c.y + r, pic_, 0,
+                      s, kPicW);
       }
       ASSERT_EQ(geomtest::Diff(want), "") << "top " << c.top << " call " << call;
       Advance(&phase, c.waveSpeed);
@@ -258,8 +258,10 @@ TEST_P(TransformTest, RollDrawsTheDrumsFrontRowsOpaque) {
       vuDraw::DrawRoll(6, 3, forward, 7, pic_, 0, 0, kPicW, kPicH);
       int next = 0;
       for (int k = 0; k < H; ++k) {
-        const int e = static_cast<int>(H / 2 + std::cos((k + phase) * 2 * M_PI / (H - 1)) * (H / 2));
-        for (int t = next; t <= e; ++t) geomtest::Copy(want, 6, 3 + t, pic_, 0, k, kPicW, k + 1, false);
+        const int e =
+            static_cast<int>(H / 2 + std::cos((k + phase) * 2 * M_PI / (H - 1)) * (H / 2));
+        for (int t = next; t <= e; ++t)
+          geomtest::Copy(want, 6, 3 + t, pic_, 0, k, kPicW, k + 1, false);
         next = e + 1;
       }
       ASSERT_EQ(geomtest::Diff(want), "") << "forward " << forward << " call " << call;
@@ -284,8 +286,11 @@ TEST_P(TransformTest, RollDrawsTheDrumsFrontRowsOpaque) {
 TEST_P(TransformTest, FlippedCopiesMatchTheReferenceUnderClipping) {
   struct Clip {
     int left, top, right, bottom;
-  } clips[] = {{0, 0, kScreenW, kScreenH}, {9, 0, kScreenW, kScreenH}, {0, 7, 14, 12},
-               {11, 6, 13, 9},            {-50, -50, 500, 500}};
+  } clips[] = {{0, 0, kScreenW, kScreenH},
+               {9, 0, kScreenW, kScreenH},
+               {0, 7, 14, 12},
+               {11, 6, 13, 9},
+               {-50, -50, 500, 500}};
   const int positions[][2] = {{5, 4}, {-3, -2}, {40, 30}, {10, 6}};
   for (const Clip& clip : clips)
     for (const auto& at : positions)
@@ -328,7 +333,8 @@ TEST_P(TransformTest, FlippedLeavesOutWhatTheObjectDoesNotHave) {
   for (int j = 0; j < 4; ++j)
     for (int i = 0; i < 16; ++i) {
       const int sx = 13 - i, sy = 11 - j;
-      if (sx >= 0 && sx < kPicW && sy < kPicH && Pic(sx, sy) != 0) want.At(4 + i, 4 + j) = Pic(sx, sy);
+      if (sx >= 0 && sx < kPicW && sy < kPicH && Pic(sx, sy) != 0)
+        want.At(4 + i, 4 + j) = Pic(sx, sy);
     }
   EXPECT_EQ(geomtest::Diff(want), "");
   geomtest::Backdrop();
@@ -354,8 +360,7 @@ TEST_P(TransformTest, OutsideArgumentsStayOnTheSurfaces) {
   vuDraw::DrawRowBlocks(0, INT_MAX - 3, INT_MAX, pic_, 0, INT_MAX - 5, kPicW, INT_MAX);
   vuDraw::DrawRowBlocks(0, 0, 1, pic_, 0, INT_MIN, kPicW, INT_MAX);
   vuDraw::DrawRoll(0, 0, 1, -INFINITY, pic_, 0, INT_MIN / 2, kPicW, INT_MIN / 2 + 1);
-  EXPECT_EQ(vuDraw::DrawFlipped(INT_MIN, INT_MAX, 1, pic_, INT_MIN, INT_MIN, INT_MAX, INT_MAX),
-            1);
+  EXPECT_EQ(vuDraw::DrawFlipped(INT_MIN, INT_MAX, 1, pic_, INT_MIN, INT_MIN, INT_MAX, INT_MAX), 1);
   EXPECT_EQ(geomtest::Diff(untouched), "");
   // Speeds that are not numbers make offsets that are not; they draw as 0 (NaN) or far off
   // the screen (infinite), never through an undefined conversion.

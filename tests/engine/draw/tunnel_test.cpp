@@ -35,23 +35,51 @@ std::vector<vuDraw::TunnelEntry> Reference(int texW, int texH, int tw, int th, i
       if (motion == 2) --cx;
       const int dx = i - cx, dy = j - cy, ax = std::abs(dx), ay = std::abs(dy);
       switch (dKind) {
-        case 0: D = std::sqrt(dx * dx + dy * dy); break;
-        case 1: D = std::max(ax, ay); break;
-        case 2: D = (ax + ay) / 2.0; break;
-        case 3: D = std::min(ax, ay); break;
-        case 4: D = ax; break;
-        case 5: D = ay; break;
-        case 6: D = cx; break;
-        default: break;
+        case 0:
+          D = std::sqrt(dx * dx + dy * dy);
+          break;
+        case 1:
+          D = std::max(ax, ay);
+          break;
+        case 2:
+          D = (ax + ay) / 2.0;
+          break;
+        case 3:
+          D = std::min(ax, ay);
+          break;
+        case 4:
+          D = ax;
+          break;
+        case 5:
+          D = ay;
+          break;
+        case 6:
+          D = cx;
+          break;
+        default:
+          break;
       }
       switch (kKind) {
-        case 0: K = T / 32; break;
-        case 1: K = T / ((ay + 1) / 10.0); break;
-        case 2: K = T / ((ax + 1) / 10.0); break;
-        case 3: K = T / std::max(ax, ay); break;
-        case 4: K = T / ((ax + ay) / 2.0); break;
-        case 5: K = T / std::min(ax, ay); break;
-        default: break;
+        case 0:
+          K = T / 32;
+          break;
+        case 1:
+          K = T / ((ay + 1) / 10.0);
+          break;
+        case 2:
+          K = T / ((ax + 1) / 10.0);
+          break;
+        case 3:
+          K = T / std::max(ax, ay);
+          break;
+        case 4:
+          K = T / ((ax + ay) / 2.0);
+          break;
+        case 5:
+          K = T / std::min(ax, ay);
+          break;
+        default:
+          break;
       }
       K = std::fabs(K);
       int u = static_cast<int>(std::atan2(dy, dx) * texW / (2 * M_PI));
@@ -90,9 +118,11 @@ TEST_P(TunnelTest, TableFollowsEveryMotionDistanceAndDepth) {
         ASSERT_EQ(state.tunnelHeight, 18);
         for (size_t e = 0; e < want.size(); ++e) {
           ASSERT_EQ(state.tunnelTable[e].u, want[e].u)
-              << "motion " << motion << " distance " << dKind << " depth " << kKind << " entry " << e;
+              << "motion " << motion << " distance " << dKind << " depth " << kKind << " entry "
+              << e;
           ASSERT_EQ(state.tunnelTable[e].v, want[e].v)
-              << "motion " << motion << " distance " << dKind << " depth " << kKind << " entry " << e;
+              << "motion " << motion << " distance " << dKind << " depth " << kKind << " entry "
+              << e;
         }
       }
 }
@@ -144,8 +174,8 @@ TEST_P(TunnelTest, DrawLooksUpEveryEntryWithItsOffsets) {
         const int u = ((c.offsetU + e.u) % 16 + 16) % 16, v = ((c.offsetV + e.v) % 16 + 16) % 16;
         want.At(c.x + i, c.y + j) = drawtest::ObjectPixel(tex_, u, v);  // 0 included
       }
-    ASSERT_EQ(geomtest::Diff(want), "") << c.x << "," << c.y << " offsets " << c.offsetU << ","
-                                        << c.offsetV;
+    ASSERT_EQ(geomtest::Diff(want), "")
+        << c.x << "," << c.y << " offsets " << c.offsetU << "," << c.offsetV;
   }
 }
 

@@ -46,35 +46,63 @@ struct Model {
   }
   bool Open() {
     switch (kind) {
-      case 1: c.top = std::max(c.top - d, s.top); break;
-      case 2: c.bottom = std::min(c.bottom + d, s.bottom); break;
-      case 3: c.left = std::max(c.left - d, s.left); break;
-      case 4: c.right = std::min(c.right + d, s.right); break;
-      case 5: OpenPair(c.top, c.bottom, s.top, s.bottom, d); break;
-      case 6: OpenPair(c.left, c.right, s.left, s.right, d); break;
+      case 1:
+        c.top = std::max(c.top - d, s.top);
+        break;
+      case 2:
+        c.bottom = std::min(c.bottom + d, s.bottom);
+        break;
+      case 3:
+        c.left = std::max(c.left - d, s.left);
+        break;
+      case 4:
+        c.right = std::min(c.right + d, s.right);
+        break;
+      case 5:
+        OpenPair(c.top, c.bottom, s.top, s.bottom, d);
+        break;
+      case 6:
+        OpenPair(c.left, c.right, s.left, s.right, d);
+        break;
       case 7:
         OpenPair(c.left, c.right, s.left, s.right, d);
         OpenPair(c.top, c.bottom, s.top, s.bottom, d);
         break;
       case 8:
-        if (c.top != s.top || c.bottom != s.bottom) OpenPair(c.top, c.bottom, s.top, s.bottom, d);
-        else OpenPair(c.left, c.right, s.left, s.right, d);
+        if (c.top != s.top || c.bottom != s.bottom)
+          OpenPair(c.top, c.bottom, s.top, s.bottom, d);
+        else
+          OpenPair(c.left, c.right, s.left, s.right, d);
         break;
       case 9:
-        if (c.left != s.left || c.right != s.right) OpenPair(c.left, c.right, s.left, s.right, d);
-        else OpenPair(c.top, c.bottom, s.top, s.bottom, d);
+        if (c.left != s.left || c.right != s.right)
+          OpenPair(c.left, c.right, s.left, s.right, d);
+        else
+          OpenPair(c.top, c.bottom, s.top, s.bottom, d);
         break;
     }
     return Same(c, s);
   }
   bool Close() {
     switch (kind) {
-      case 1: c.top += d; return c.top >= s.bottom;
-      case 2: c.bottom -= d; return c.bottom <= s.top;
-      case 3: c.left += d; return c.left >= s.right;
-      case 4: c.right -= d; return c.right <= s.left;
-      case 5: c.top += d, c.bottom -= d; return c.top >= c.bottom;
-      case 6: c.left += d, c.right -= d; return c.left >= c.right;
+      case 1:
+        c.top += d;
+        return c.top >= s.bottom;
+      case 2:
+        c.bottom -= d;
+        return c.bottom <= s.top;
+      case 3:
+        c.left += d;
+        return c.left >= s.right;
+      case 4:
+        c.right -= d;
+        return c.right <= s.left;
+      case 5:
+        c.top += d, c.bottom -= d;
+        return c.top >= c.bottom;
+      case 6:
+        c.left += d, c.right -= d;
+        return c.left >= c.right;
       case 7:
         c.left += d, c.right -= d, c.top += d, c.bottom -= d;
         if (c.left >= c.right) c.left = c.right = midX();
@@ -116,8 +144,8 @@ TEST_F(WipeTest, EveryKindOpensAndClosesFrameByFrame) {
         Model m{state.clipRect, saved, kind, 20, d};
         if (!closing) {
           // The collapsed start, by kind.
-          const Rect starts[] = {{30, 250, 331, 250}, {30, 20, 331, 20},   {331, 20, 331, 250},
-                                 {30, 20, 30, 250},   {30, 135, 331, 135}, {180, 20, 180, 250},
+          const Rect starts[] = {{30, 250, 331, 250},  {30, 20, 331, 20},    {331, 20, 331, 250},
+                                 {30, 20, 30, 250},    {30, 135, 331, 135},  {180, 20, 180, 250},
                                  {180, 135, 180, 135}, {160, 135, 200, 135}, {180, 115, 180, 155}};
           EXPECT_TRUE(Same(state.clipRect, starts[kind - 1]))
               << "kind " << kind << " starts at " << Show(state.clipRect);
