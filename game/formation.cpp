@@ -1,9 +1,9 @@
 // The stage map emap.txt and the formation it gives: rows after the first "STAGE01" line,
 // 13 cells each, read in 19-character pieces as a text-mode line reader would.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "engine/vu.h"
 #include "game/enemy.h"
 #include "game/record.h"
 #include "game/stage.h"
@@ -35,7 +35,7 @@ bool ReadPiece(FILE* f, char (&line)[20]) {
 void Stage::LoadFormation() {
   formationLeft = 100.0f;
   FILE* f = std::fopen("emap.txt", "rb");
-  if (f == nullptr) std::exit(-1);
+  if (f == nullptr) vuSystem::ExitProgram(-1);  // what the engine writes is still finished
   char line[20] = {};
   bool marker = false;
   while (!marker && ReadPiece(f, line)) marker = std::strcmp(line, "STAGE01") == 0;

@@ -7,14 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 GameRecord gameRecord;
 
 namespace {
 const char kSettingsFile[] = "set.dat";
-const char kSettingsTemp[] = "set.dat.new";
 constexpr int kDataBytes = 40;
 
 void PutLe32(uint8_t* p, int32_t v) {
@@ -74,22 +77,61 @@ void GameRecord::LoadHighScores() {
   for (int d = 0; d < 3; ++d) setHighScore(n >= 4 * (d + 1) ? GetLe32(data + 4 * d) : 1000, d);
 }
 
-// Written to a new file beside the old one and renamed over it, so a save that fails part-way
-// leaves the old scores in place; the new file keeps the old one's permissions. A read-only
-// file is left untouched, as opening it for writing would have failed.
+// Saving. The new scores go to a new file beside the old one, renamed over it, so a save that
+// fails part-way leaves the old scores in place; the new file keeps the old one's permissions.
+// Where the folder may not be written but the file may, the file is written in place, as the
+// original's "w" did. A set.dat that is a symbolic link is saved beside its target, which gets
+// the scores; the link stays.
+
+namespace {
+
+// A folder that refuses a new file or a rename in it, unlike a name taken by a folder.
+bool FolderRefused(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Over the old bytes first and the length cut after, so a write that fails leaves no empty file.
+void WriteInPlace(const char* path, const uint8_t* bytes, int size) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  if (write(fd, bytes, static_cast<size_t>(size)) == size && ftruncate(fd, size) == 0) fsync(fd);
+  close(fd);
+}
+
+void WriteBeside(const std::string& path, const uint8_t* bytes, int size) {
+  const std::string temp = path + ".new";
+  struct stat old {};
+  mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (FolderRefused(errno)) WriteInPlace(path.c_str(), bytes, size);
+    return;
+  }
+  bool ok = write(fd, bytes, static_cast<size_t>(size)) == size;
+  ok = fchmod(fd, mode) == 0 && ok;
+  ok = fsync(fd) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return;
+  int error = errno;
+  unlink(temp.c_str());
+  if (ok && FolderRefused(error)) WriteInPlace(path.c_str(), bytes, size);
+}
+
+}  // namespace
+
+// A read-only file is left untouched, as opening it for writing would have failed.
 void GameRecord::SaveSettings() {
   if (ReadOnly(kSettingsFile)) return;
   uint8_t data[kDataBytes];
   for (int i = 0; i < 10; ++i) PutLe32(data + 4 * i, fields_[1 + i]);
   uint8_t stored[kDataBytes * 2];
   int size = EncodeCrLf(data, kDataBytes, stored);
-  struct stat old {};
-  mode_t mode = stat(kSettingsFile, &old) == 0 ? (old.st_mode & 07777) : 0644;
-  int fd = open(kSettingsTemp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  bool ok = write(fd, stored, static_cast<size_t>(size)) == size;
-  ok = fchmod(fd, mode) == 0 && ok;
-  ok = fsync(fd) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  if (!ok || std::rename(kSettingsTemp, kSettingsFile) != 0) unlink(kSettingsTemp);
+  struct stat link {};
+  if (lstat(kSettingsFile, &link) != 0 || !S_ISLNK(link.st_mode)) {
+    WriteBeside(kSettingsFile, stored, size);
+    return;
+  }
+  char target[PATH_MAX];
+  if (realpath(kSettingsFile, target) != nullptr)
+    WriteBeside(target, stored, size);
+  else
+    WriteInPlace(kSettingsFile, stored, size);  // a link to no file yet: "w" makes its target
 }

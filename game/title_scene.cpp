@@ -1,7 +1,5 @@
 // The title scene: logo, menu with cursor, difficulty cycle, the how-to-play pages, quit; and
 // the Escape-key routine that returns to the title from any scene.
-#include <cstdlib>
-
 #include "engine/vu.h"
 #include "game/assets.h"
 #include "game/record.h"
@@ -53,7 +51,7 @@ void Choose() {
     vuSound::Play(gameAssets.cursorSound, -1);
     titleState.titlePanel = 1;
   } else if (item == 376) {
-    std::exit(0);
+    vuSystem::ExitProgram(0);
   }
 }
 

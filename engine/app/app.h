@@ -50,6 +50,11 @@ void SetMusicLink(const MusicLink* link);  // nullptr: the sound engine's
 // ---- start-up and shutdown of the services -----------------------------------------------------
 
 int Shutdown();
+// Ends the program now with the given exit status, from anywhere (a game's quit item, in the
+// middle of a frame): the shutdown runs, what the runner writes is finished (the frame's trace
+// line, the audio WAVE), the single-instance lock and socket go, then the process exits. A
+// runner that could not write its output makes the status 1, as at the end of a normal run.
+[[noreturn]] void ExitProgram(int status);
 int CheckError();  // errorRaised; when it is set, Shutdown is called first
 int ResetTimersAndInput();
 

@@ -198,6 +198,17 @@ int Main(int argc, char** argv, const Game& game) {
   return status;
 }
 
+// The same ending as the pump's, reached from inside a frame.
+void ExitProgram(int status) {
+  RunnerEndFrame();
+  Shutdown();
+  int runnerStatus = RunnerFinish();
+  if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
+  state.mutexHandle = 0;
+  vuPlatform::Shutdown();
+  std::exit(runnerStatus != 0 ? runnerStatus : status);
+}
+
 // A message first; with none waiting, a frame while active, else a blocking wait. Under the
 // headless runner the idle turn belongs to the runner (script, virtual clock, frame limit).
 bool PumpOnce() {

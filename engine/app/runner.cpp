@@ -26,6 +26,7 @@ struct Runner {
   long frame = 0;  // frames run so far
   bool scriptApplied = false;
   bool finishing = false;
+  bool inFrame = false;  // the game's frame step is running
   FILE* trace = nullptr;
   int status = 0;
 };
@@ -43,6 +44,12 @@ bool ParseLong(const char* text, long* out) {
 uint32_t ClockAt(long frame) {
   return static_cast<uint32_t>(
       std::llround(static_cast<double>(frame) * 1000.0 / runner.options.fps));
+}
+
+void TraceAndCapture() {
+  if (runner.trace && CurrentGame().traceFrame)
+    CurrentGame().traceFrame(runner.trace, runner.frame);
+  vuSound::CaptureFrame();
 }
 
 }  // namespace
@@ -66,7 +73,7 @@ bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error)
     ScriptEvent e;
     if (n != 3 || !ParseLong(frameText, &e.frame) || e.frame < 1)
       return fail("expected \"FRAME KEY down|up\" with FRAME from 1");
-    e.key = vuPlatform::VirtualKeyFromName(keyText);
+    e.key = VirtualKeyFromName(keyText);
     if (e.key <= 0) return fail("unknown key name");
     if (std::strcmp(actionText, "down") == 0)
       e.down = true;
@@ -211,12 +218,21 @@ bool RunnerIdle() {
   // The clock moves on by this frame's share, from wherever start-up or a Sleep left it.
   runner.driver->advanceClock(ClockAt(next) - ClockAt(next - 1));
   // An inactive program runs no frame; the turn still counts, so a scripted run ends.
+  runner.inFrame = true;
   if (state.appActive && CurrentGame().frameStep) CurrentGame().frameStep();
+  runner.inFrame = false;
   for (const auto& shot : runner.options.shots)
     if (shot.first == next) vuDraw::SaveScreenshot(shot.second.c_str());
-  if (runner.trace && CurrentGame().traceFrame) CurrentGame().traceFrame(runner.trace, next);
-  vuSound::CaptureFrame();
+  TraceAndCapture();
   return true;
+}
+
+// A frame that ends the program never reaches its presentation, so it has no shot; its trace
+// line (the record as the program left it) and its sound are kept.
+void RunnerEndFrame() {
+  if (!runner.active || !runner.inFrame) return;
+  runner.inFrame = false;
+  TraceAndCapture();
 }
 
 int RunnerFinish() {

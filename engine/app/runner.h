@@ -32,6 +32,10 @@ struct ScriptEvent {
 // Returns false with a message naming the line on error.
 bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error);
 
+// A key name as scripts write it ("LEFT", "X", "ESCAPE", "F1", or a decimal code) to its
+// virtual-key code; -1 when unknown.
+int VirtualKeyFromName(const char* name);
+
 void RunnerPrintUsage(FILE* out);
 // Looks at argv[i]: returns how many arguments it took (0: not a runner option, -1: bad value).
 int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* options);
@@ -41,6 +45,9 @@ bool RunnerActive();
 // One idle turn of the pump under the headless backend: applies the script, advances the
 // clock, runs a frame, writes shots and trace. Returns false when the run is over.
 bool RunnerIdle();
+// Called when the program ends in the middle of a frame (vuSystem::ExitProgram): writes that
+// frame's trace line and sound as the end of the frame would have.
+void RunnerEndFrame();
 int RunnerFinish();  // closes the trace and the audio, stops the runner; the exit status
 long RunnerFrame();  // frames run so far
 

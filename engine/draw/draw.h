@@ -1,8 +1,9 @@
-// vuDraw: the screen and its presentation, draw objects, blits and clipping, text, and the
-// geometric effects and clip-rectangle wipes.
+// vuDraw: the screen and its presentation, draw objects, blits and clipping, blends, text, and
+// the geometric effects and clip-rectangle wipes.
 #pragma once
 #include <cstdint>
 
+#include "draw/blend.h"
 #include "draw/blit.h"
 #include "draw/fill.h"
 #include "draw/objects.h"
@@ -16,8 +17,8 @@
 
 namespace vuDraw {
 
-struct State : ScreenState, ObjectState, TableState, TextState, TransformState, TunnelState,
-               WipeRecord {};
+struct State : ScreenState, ObjectState, TableState, TextState, BlendState, TransformState,
+               TunnelState, WipeRecord {};
 extern State state;
 void ResetState();
 

@@ -89,11 +89,7 @@ std::unique_ptr<GlyphData> Render(Font& font, uint32_t codePoint) {
   auto g = std::make_unique<GlyphData>();
   vuPlatform::GlyphBitmap bitmap;
   vuPlatform::RasterizeGlyph(font.raster, codePoint, &bitmap);
-  g->glyph.advance = bitmap.advance;
-  g->glyph.left = bitmap.left;
-  g->glyph.top = bitmap.top;
-  g->glyph.width = bitmap.width;
-  g->glyph.height = bitmap.height;
+  static_cast<vuPlatform::GlyphPlacement&>(g->glyph) = bitmap;
   g->bits = std::move(bitmap.bits);
   FindRuns(g.get());
   g->glyph.bits = g->bits.empty() ? nullptr : g->bits.data();

@@ -15,15 +15,9 @@ struct GlyphRun {
   int16_t length = 0;
 };
 
-// One character: its advance and a coverage bitmap, one byte per pixel (1 = ink, 0 = none),
-// placed relative to the top-left corner of the character's cell (after any rotation). The
-// same ink is also given as runs, rows top to bottom, for drawing a few fills per row.
-struct Glyph {
-  int advance = 0;  // width of the character's cell along the baseline
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
+// One character: its placement and a coverage bitmap, one byte per pixel (1 = ink, 0 = none).
+// The same ink is also given as runs, rows top to bottom, for drawing a few fills per row.
+struct Glyph : vuPlatform::GlyphPlacement {
   const uint8_t* bits = nullptr;  // width * height bytes, rows top to bottom
   const GlyphRun* runs = nullptr;
   int runCount = 0;

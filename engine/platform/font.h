@@ -28,15 +28,19 @@ struct FontMetrics {
   double sine = 0.0;
 };
 
-// One character rasterised: its advance and a coverage bitmap, one byte per pixel (1 = ink,
-// 0 = none), placed relative to the top-left corner of the character's cell (after any
-// rotation). A character without ink has an empty bitmap.
-struct GlyphBitmap {
+// Where a character's bitmap lies, relative to the top-left corner of its cell (after any
+// rotation), and how far the pen moves.
+struct GlyphPlacement {
   int advance = 0;  // width of the character's cell along the baseline
   int left = 0;
   int top = 0;
   int width = 0;
   int height = 0;
+};
+
+// One character rasterised: a coverage bitmap, one byte per pixel (1 = ink, 0 = none). A
+// character without ink has an empty bitmap.
+struct GlyphBitmap : GlyphPlacement {
   std::vector<uint8_t> bits;  // width * height bytes, rows top to bottom
 };
 

@@ -1,8 +1,10 @@
 // Single instance: a lock file in the user's runtime directory held for the whole run, and a
-// local socket beside it on which a later copy asks the first to raise its window.
+// local socket beside it on which a later copy asks the first to raise its window. Both files
+// are removed when the instance is released.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@ struct Instance {
   std::string lockPath;
   std::string socketPath;
   std::thread listener;
+  ~Instance();
 };
 Instance instance;
 
@@ -76,21 +79,39 @@ void Listen(int fd, void (*onRaise)()) {
   }
 }
 
+// Whether fd is still the file the path names: the copy before may have removed its lock file
+// between our open and our lock, and a lock on a removed file keeps no later copy out.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 bool AcquireSingleInstance(const char* name, void (*onRaise)()) {
   std::string base = BasePath(name);
-  int fd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return true;  // no runtime directory to lock in: run without the rule
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    AskFirstCopyToRaise(base + ".sock");
-    return false;
+  std::string lockPath = base + ".lock";
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;  // no runtime directory to lock in: run without the rule
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      AskFirstCopyToRaise(base + ".sock");
+      return false;
+    }
+    if (!StillNamed(fd, lockPath)) {
+      close(fd);
+      fd = -1;
+    }
   }
+  if (fd < 0) return true;  // the file keeps changing under us: run without the rule
   // A program holds one lock: one taken before under another name goes.
   ReleaseSingleInstance();
   instance.lockFd = fd;
-  instance.lockPath = base + ".lock";
+  instance.lockPath = lockPath;
   instance.socketPath = base + ".sock";
   sockaddr_un address{};
   if (!FillAddress(instance.socketPath, &address)) return true;
@@ -113,12 +134,19 @@ void ReleaseSingleInstance() {
     close(instance.listenFd);
     unlink(instance.socketPath.c_str());
   }
+  // The lock file goes while still held; a copy that opened it meanwhile sees it gone and
+  // makes a new one (StillNamed).
   if (instance.lockFd >= 0) {
+    unlink(instance.lockPath.c_str());
     flock(instance.lockFd, LOCK_UN);
     close(instance.lockFd);
   }
   instance.lockFd = -1;
   instance.listenFd = -1;
 }
+
+// A program that ends through exit() without the release (the missing stage map) releases here:
+// a listener thread still running would make the exit abort, and the files would stay.
+Instance::~Instance() { ReleaseSingleInstance(); }
 
 }  // namespace vuPlatform

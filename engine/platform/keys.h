@@ -1,4 +1,4 @@
-// Virtual-key codes (the engine's key numbering) and their mapping to SDL scancodes.
+// Virtual-key codes: the engine's key numbering, which every backend translates its keys into.
 #pragma once
 
 namespace vuPlatform {
@@ -31,9 +31,5 @@ enum VirtualKey {
   kVkF11 = 0x7A,
   kVkF12 = 0x7B,
 };
-
-// A key name as scripts write it ("LEFT", "X", "ESCAPE", "F1", or a decimal code) to its
-// virtual-key code; -1 when unknown.
-int VirtualKeyFromName(const char* name);
 
 }  // namespace vuPlatform

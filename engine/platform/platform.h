@@ -150,6 +150,12 @@ void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels
 PixelFormat DisplayFormat();
 void EnableIme(bool enabled);
 
+// The sdl driver's millisecond counter runs from an origin on its monotonic clock (its
+// nanoseconds), taken when the program starts. Tests move the origin back to stand for a
+// program that has run that long.
+uint64_t SdlClockOrigin();
+void SetSdlClockOrigin(uint64_t nanoseconds);
+
 extern const Driver sdlDriver;
 extern const Driver headlessDriver;
 

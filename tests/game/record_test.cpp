@@ -1,8 +1,14 @@
 // The game record's settings file: CR-LF form, read-only and short files, safe saving.
 #include "game/record.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "support/vutest.h"
@@ -11,6 +17,39 @@ namespace {
 
 using vutest::ReadFile;
 using vutest::WriteFile;
+
+// The 40 stored bytes of three high scores with no byte 0x0A.
+std::string StoredScores(int a, int b, int c) {
+  std::string stored;
+  for (int v : {a, b, c})
+    for (int i = 0; i < 4; ++i) stored += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return stored + std::string(28, '\0');
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Runs `body` as a user for whom permission bits hold: this user, or "nobody" in a child
+// process when the tests run as root, who may write any folder. Returns what `body` returned,
+// or -1 when it could not run as nobody.
+int RunWherePermissionsHold(const std::function<int()>& body) {
+  if (geteuid() != 0) return body();
+  constexpr uid_t kNobody = 65534;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0)
+      _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) != 100 ? WEXITSTATUS(status) : -1;
+}
 
 // The 41 stored bytes of the high scores 1000, 1290 and 1000.
 std::string ExampleFile() {
@@ -176,6 +215,83 @@ TEST_F(RecordTest, ASaveKeepsTheFilesPermissions) {
   GameRecord loaded;
   loaded.LoadHighScores();
   EXPECT_EQ(loaded.highScore(2), 3);
+}
+
+// A working directory that may not be written, holding a set.dat that may: the scores are
+// written in place. As root the save runs as "nobody", for whom a folder's mode holds.
+TEST_F(RecordTest, AFolderThatCannotBeWrittenGetsTheFileWrittenInPlace) {
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);  // "nobody" must reach the folder
+  ASSERT_EQ(mkdir("work", 0755), 0);
+  WriteFile("work/set.dat", ExampleFile());
+  ASSERT_EQ(chmod("work/set.dat", 0666), 0);
+  ASSERT_EQ(chmod("work", 0555), 0);
+  const std::string work = dir_.File("work");
+  constexpr int kSaved = 0, kNoFolder = 1, kFolderWritable = 2;
+  const int result = RunWherePermissionsHold([&] {
+    if (chdir(work.c_str()) != 0) return kNoFolder;
+    // The case holds only where the folder really refuses a new file.
+    const int probe = open("probe", O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (probe >= 0) {
+      close(probe);
+      unlink("probe");
+      return kFolderWritable;
+    }
+    GameRecord saved;
+    saved.setHighScore(5000, 0);
+    saved.setHighScore(6000, 1);
+    saved.setHighScore(7000, 2);
+    saved.SaveSettings();
+    return kSaved;
+  });
+  ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  ASSERT_EQ(chmod("work", 0755), 0);
+  if (result == -1) GTEST_SKIP() << "running as root, and the user nobody cannot be taken on";
+  if (result == kFolderWritable) GTEST_SKIP() << "a folder of mode 555 does not stop this user";
+  ASSERT_EQ(result, kSaved);
+  EXPECT_EQ(ReadFile("work/set.dat"), StoredScores(5000, 6000, 7000));
+  EXPECT_FALSE(Exists("work/set.dat.new"));
+  struct stat st {};
+  ASSERT_EQ(stat("work/set.dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u);
+}
+
+// A set.dat that is a symbolic link: the file it points to gets the scores and the link stays.
+// A link to a file not made yet makes it, as opening the link for writing would.
+TEST_F(RecordTest, ALinkedFileIsSavedThroughTheLink) {
+  struct Case {
+    const char* name;
+    const char* linkTo;
+    const char* target;  // where the scores must land
+    bool targetExists;
+  } cases[] = {
+      {"a file in another folder", "keep/scores.dat", "keep/scores.dat", true},
+      {"a link to a link", "keep/link.dat", "keep/scores.dat", true},
+      {"a file not made yet", "keep/new.dat", "keep/new.dat", false},
+  };
+  ASSERT_EQ(mkdir("keep", 0755), 0);
+  ASSERT_EQ(symlink("scores.dat", "keep/link.dat"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("keep/scores.dat", ExampleFile());
+    unlink("keep/new.dat");
+    unlink("set.dat");
+    ASSERT_EQ(symlink(c.linkTo, "set.dat"), 0);
+    Load(5000, 6000, 7000);
+    record.SaveSettings();
+    struct stat st {};
+    ASSERT_EQ(lstat("set.dat", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+    EXPECT_EQ(ReadFile(c.target), StoredScores(5000, 6000, 7000));
+    if (c.targetExists) {
+      ASSERT_EQ(lstat("keep/link.dat", &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    for (const char* left : {"set.dat.new", "keep/scores.dat.new", "keep/new.dat.new"})
+      EXPECT_FALSE(Exists(left)) << left;
+    GameRecord loaded;
+    loaded.LoadHighScores();
+    EXPECT_EQ(loaded.highScore(2), 7000);
+  }
 }
 
 }  // namespace

@@ -53,7 +53,33 @@ TEST_F(ReplayTest, AnotherSeedPlaysAnotherGame) {
 
 TEST_F(ReplayTest, AMissingStageMapEndsTheProgramWithMinusOne) {
   std::filesystem::remove("emap.txt");
-  EXPECT_EQ(RunGame("--frames 10"), 255);  // exit(-1) as the shell sees it
+  EXPECT_EQ(RunGame("--frames 10 --audio-out missing.wav"), 255);  // exit(-1) as the shell sees it
+  EXPECT_EQ(vutest::ReadFile("missing.wav").substr(0, 4), "RIFF");  // the runner still wrote it
+}
+
+// The quit item ends the program at once with status 0, and what the runner writes is whole:
+// the trace has every frame run, the quit frame's too, and the WAVE file holds the same sound
+// as a run stopped by --frames on that frame.
+TEST_F(ReplayTest, TheQuitItemEndsWithStatusZeroAndTheRunnersFilesWhole) {
+  const std::string down =
+      "5 DOWN down\n6 DOWN up\n8 DOWN down\n9 DOWN up\n11 DOWN down\n12 DOWN up\n";
+  vutest::WriteFile("down.txt", down);
+  vutest::WriteFile("quit.txt", down + "14 X down\n");
+  ASSERT_EQ(RunGame("--frames 14 --seed 3 --keys down.txt --trace down.jsonl --audio-out down.wav"),
+            0);
+  ASSERT_EQ(
+      RunGame("--frames 100 --seed 3 --keys quit.txt --trace quit.jsonl --audio-out quit.wav"), 0);
+  const std::string trace = vutest::ReadFile("quit.jsonl");
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 14);
+  EXPECT_NE(trace.find("{\"frame\":14,\"scene\":3,"), std::string::npos) << trace;
+  EXPECT_EQ(trace, vutest::ReadFile("down.jsonl"));
+
+  const std::string wave = vutest::ReadFile("quit.wav");
+  ASSERT_GT(wave.size(), 44u) << "no WAVE file";
+  EXPECT_EQ(wave.compare(0, 4, "RIFF"), 0);
+  EXPECT_EQ(wave.compare(8, 4, "WAVE"), 0);
+  EXPECT_EQ(wave, vutest::ReadFile("down.wav"));
+  EXPECT_NE(wave.find_first_not_of('\0', 44), std::string::npos) << "the cursor sounds are missing";
 }
 
 }  // namespace

@@ -1,7 +1,20 @@
 // The title menu, the difficulty cycle, Escape, and the ready scene's timeline.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+
+#include "platform/host.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
+
+int FilesIn(const char* folder) {
+  std::error_code ec;
+  auto entries = std::filesystem::directory_iterator(folder, ec);
+  return ec ? -1 : static_cast<int>(std::distance(entries, {}));
+}
 
 using gametest::GameTest;
 
@@ -38,6 +51,32 @@ TEST_F(TitleTest, UpAndDownInOneFrameMoveUpAndBack) {
   Key(vuPlatform::kVkDown, true);
   Frame();
   EXPECT_FLOAT_EQ(titleState.cursorY, 316);
+}
+
+// The quit item ends the program at once with status 0, through the engine's ending: under
+// the sdl backend the single-instance lock and its socket go with it (taken here directly, as
+// the headless backend takes none).
+TEST_F(TitleTest, TheQuitItemEndsWithStatusZeroAndLeavesNoLockBehind) {
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = old ? old : "";
+  ASSERT_EQ(mkdir("run", 0700), 0);
+  setenv("XDG_RUNTIME_DIR", dir_.File("run").c_str(), 1);
+  for (int i = 0; i < 3; ++i) Tap(vuPlatform::kVkDown);
+  ASSERT_FLOAT_EQ(titleState.cursorY, 376);
+  auto quit = [] {
+    if (!vuPlatform::AcquireSingleInstance("quit:VuMutex", nullptr)) std::_Exit(9);
+    if (FilesIn("run") != 2) std::_Exit(10);  // the lock and the socket are there
+    vuSystem::state.mutexHandle = 1;
+    Key('X', true);
+    Frame();
+    std::_Exit(8);  // the quit item did not end the program
+  };
+  EXPECT_EXIT(quit(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(FilesIn("run"), 0) << "files left in the runtime folder";
+  if (old)
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(TitleTest, TheDifficultyCyclesThroughItsStartingStages) {

@@ -4,6 +4,7 @@
 // failure cannot change the picture, show exactly the frame a run in good surroundings shows.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "reliability/program_run.h"
@@ -299,6 +300,43 @@ TEST(Surroundings, NoAudioDeviceOnTheRealBackendPlaysSilently) {
   const Outcome o = reltest::RunProgram("/bin/sh", shell);
   ASSERT_TRUE(EndedWell(o));
   EXPECT_EQ(o.err.find(reltest::kErrorBoxTitle), std::string::npos) << o.err;
+}
+
+// The quit item on the real backend, driven through an X server of its own: status 0, and the
+// single-instance lock and socket are gone afterwards. Needs xvfb-run and xdotool (not among the
+// test dependencies; scenes_test covers the same ending on the headless backend).
+TEST(Surroundings, TheQuitItemOnTheRealBackendEndsWithZeroAndLeavesNoLock) {
+  if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "needs xvfb-run and xdotool";
+  GameProgram game;
+  game.PlaceAll();
+  const std::string run = game.out() + "/run";
+  ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+  Launch launch;
+  launch.cwd = game.work();
+  launch.env = {"VU_PLATFORM=sdl", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+                "XDG_RUNTIME_DIR=" + run,
+                "ASAN_OPTIONS=detect_leaks=0"};  // the X and GL libraries' leaks are not ours
+  launch.timeoutSeconds = 120;
+  // Down three times to the quit item, then X. Status 3: the lock was never taken; 4: the
+  // program did not end.
+  const std::string script =
+      "\"$0\" --window & pid=$!; "
+      "wid=$(xdotool search --sync --onlyvisible --pid $pid | head -n 1); sleep 2; "
+      "ls \"$XDG_RUNTIME_DIR\" | grep -q '[.]lock$' || { kill -TERM $pid; exit 3; }; "
+      "xdotool windowfocus --sync $wid 2>/dev/null; "
+      "for k in Down Down Down x; do xdotool keydown $k; sleep 0.2; xdotool keyup $k; sleep 0.3; "
+      "done; "
+      "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+      "kill -0 $pid 2>/dev/null && { kill -KILL $pid; exit 4; }; wait $pid";
+  launch.args = {"-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script,
+                 game.folder().program()};
+  const Outcome o = reltest::RunProgram("/usr/bin/xvfb-run", launch);
+  ASSERT_TRUE(EndedWell(o));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(run))
+    left.push_back(entry.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // ---- a working directory the game may not write ---------------------------------------------

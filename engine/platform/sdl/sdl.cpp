@@ -140,12 +140,6 @@ void Quit() {
   SDL_Quit();
 }
 
-uint32_t Milliseconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
-}
-
 void LetTimePass(uint32_t) {}  // the real clock moves on its own
 
 uint64_t Nanoseconds() {
@@ -153,6 +147,13 @@ uint64_t Nanoseconds() {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
 }
+
+// The millisecond counter starts with the program, as the original's did on a freshly started
+// machine: counted from boot, an idle wait slot (999999999 ms ahead) reads as over after 11.6
+// days of uptime. It still wraps at 2^32.
+uint64_t clockOrigin = Nanoseconds();
+
+uint32_t Milliseconds() { return static_cast<uint32_t>((Nanoseconds() - clockOrigin) / 1000000u); }
 
 // Windowed size: the given scale, or the largest whole multiple that fits nine tenths of the
 // desktop.
@@ -480,6 +481,9 @@ vuPlatform::PixelFormat DisplayFormat() {
 }  // namespace
 
 namespace vuPlatform {
+uint64_t SdlClockOrigin() { return sdldrv::clockOrigin; }
+void SetSdlClockOrigin(uint64_t nanoseconds) { sdldrv::clockOrigin = nanoseconds; }
+
 const Driver sdlDriver = {
     "sdl",
     sdldrv::Init,

@@ -53,10 +53,17 @@ TEST_F(InstanceTest, ASecondCopyIsRefusedAndAsksTheFirstToComeForward) {
   EXPECT_TRUE(vuPlatform::AcquireSingleInstance("other:VuMutex", nullptr));
 }
 
+// The release takes the lock file and the socket away with it, and the next copy starts anew.
 TEST_F(InstanceTest, TheLockGoesWithTheRelease) {
   const char* name = "vu:VuMutex";
+  const std::string base = dir_.path() + "/" + name;
+  struct stat st {};
   ASSERT_TRUE(vuPlatform::AcquireSingleInstance(name, [] { ++raises; }));
+  EXPECT_EQ(stat((base + ".lock").c_str(), &st), 0);
+  EXPECT_EQ(stat((base + ".sock").c_str(), &st), 0);
   vuPlatform::ReleaseSingleInstance();
+  EXPECT_NE(stat((base + ".lock").c_str(), &st), 0) << "the lock file stayed";
+  EXPECT_NE(stat((base + ".sock").c_str(), &st), 0) << "the socket stayed";
   ASSERT_TRUE(vuPlatform::AcquireSingleInstance(name, [] { ++raises; }));
   EXPECT_FALSE(vuPlatform::AcquireSingleInstance(name, nullptr));
   EXPECT_TRUE(WaitForRaise());

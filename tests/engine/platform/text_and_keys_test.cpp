@@ -5,6 +5,7 @@
 
 #include "platform/charset.h"
 #include "platform/host.h"
+#include "app/runner.h"
 #include "platform/keys.h"
 #include "support/vutest.h"
 
@@ -67,8 +68,8 @@ TEST(KeysTest, ScriptNamesMapToVirtualKeyCodes) {
                {"SPACE", 32}, {"SHIFT", 16}, {"F1", 112},   {"F10", 121},   {"F24", 135},
                {"88", 88},    {"255", 255},  {"x", -1},     {"F0", -1},     {"F25", -1},
                {"256", -1},   {"0", 48},     {"", -1},      {"NOPE", -1},   {"-5", -1}};
-  for (const Case& c : cases) EXPECT_EQ(vuPlatform::VirtualKeyFromName(c.name), c.code) << c.name;
-  EXPECT_EQ(vuPlatform::VirtualKeyFromName(nullptr), -1);
+  for (const Case& c : cases) EXPECT_EQ(vuSystem::VirtualKeyFromName(c.name), c.code) << c.name;
+  EXPECT_EQ(vuSystem::VirtualKeyFromName(nullptr), -1);
 }
 
 // An environment variable that is not an absolute path is ignored, as the XDG rules say.

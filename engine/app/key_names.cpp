@@ -1,11 +1,14 @@
-// Key names for scripts and tests; the SDL scancode table lives with the sdl driver.
-#include "platform/keys.h"
+// Key names for the runner's key script: a name as a script writes it to its virtual-key code.
+#include "app/runner.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-namespace vuPlatform {
+#include "platform/keys.h"
+
+namespace vuSystem {
+using namespace vuPlatform;
 
 int VirtualKeyFromName(const char* name) {
   static const struct {
@@ -35,4 +38,4 @@ int VirtualKeyFromName(const char* name) {
   return -1;
 }
 
-}  // namespace vuPlatform
+}  // namespace vuSystem
