@@ -1,4 +1,5 @@
-// vuDraw: the screen and its presentation, draw objects, blits and clipping, blends, text.
+// vuDraw: the screen and its presentation, draw objects, blits and clipping, blends, text, and
+// the geometric effects and clip-rectangle wipes.
 #pragma once
 #include <cstdint>
 
@@ -8,15 +9,18 @@
 #include "draw/objects.h"
 #include "draw/pixel_effects.h"
 #include "draw/primitives.h"
+#include "draw/rotate.h"
 #include "draw/screen_state.h"
 #include "draw/tables.h"
 #include "draw/text.h"
 #include "draw/text_state.h"
+#include "draw/transform.h"
+#include "draw/wipe.h"
 
 namespace vuDraw {
 
-struct State : ScreenState, ObjectState, TableState, TextState, BlendState,
-               PixelEffectState {};
+struct State : ScreenState, ObjectState, TableState, TextState, BlendState, TransformState,
+               TunnelState, WipeRecord, PixelEffectState {};
 extern State state;
 void ResetState();
 
