@@ -57,6 +57,7 @@ struct InputState {
   int pushedState = 0;
   int pushedCode = 0;
   int inputLock = 0;
+  bool keysHeldByDevice[256] = {};  // keys another device holds down (HoldKey)
 };
 
 // One game controller's ramps and edge states; they change only when the matching query runs.
@@ -108,6 +109,9 @@ void GetTime(int* hour, int* minute, int* second);
 // ---- keyboard and mouse ------------------------------------------------------------------------
 
 void UpdateKey(int virtualKey, int& edgeState);
+// Another device (a game controller a game maps onto its keys) holds a key down or lets it go;
+// polled edge states read it as down while either the keyboard or the device holds it.
+void HoldKey(int virtualKey, bool held);
 int PushedKey(int code, ...);  // a list of codes ended by 0
 void SetCountKey(int virtualKey);
 int GetKeyCount();
