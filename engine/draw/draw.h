@@ -1,7 +1,8 @@
-// vuDraw: the screen and its presentation, draw objects, blits and clipping, text.
+// vuDraw: the screen and its presentation, draw objects, blits and clipping, blends, text.
 #pragma once
 #include <cstdint>
 
+#include "draw/blend.h"
 #include "draw/blit.h"
 #include "draw/fill.h"
 #include "draw/objects.h"
@@ -12,7 +13,7 @@
 
 namespace vuDraw {
 
-struct State : ScreenState, ObjectState, TableState, TextState {};
+struct State : ScreenState, ObjectState, TableState, TextState, BlendState {};
 extern State state;
 void ResetState();
 

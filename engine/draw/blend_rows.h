@@ -1,0 +1,60 @@
+// The blend kernels that walk a whole checked rectangle per call: one per rule that mixes a
+// source pixel with the pixel under it (and nothing else), in vector registers. On x86-64 each
+// comes twice, 16-byte vectors for the baseline processor and 32-byte ones built for AVX2; the
+// set is picked once at start-up, and each set can be run on its own.
+#pragma once
+#include <cstdint>
+
+namespace vuDraw {
+
+// The part of both surfaces the kernel walks, already clipped and locked; pitches in pixels.
+struct BlendRect {
+  const uint16_t* src = nullptr;
+  int srcPitch = 0;
+  uint16_t* dst = nullptr;
+  int dstPitch = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// What a rule reads besides the pixels. Five-bit rules take "cuts": max(0, c - cut).
+struct BlendParams {
+  uint16_t shift[3] = {};   // lowest bit of red, green, blue
+  uint16_t max[3] = {};     // 31 or 63
+  uint16_t shift5[3] = {};  // where a five-bit value of the field goes
+  uint16_t mask = 0;        // half mask (DrawHalf) or kept fields (DrawChannels)
+  int srcCut[3] = {};       // subtracted from the source's five-bit fields
+  int dstCut[3] = {};       // subtracted from the destination's five-bit fields
+  float srcWeight[3] = {};  // full fields: (int)(srcWeight * s + dstWeight * d), or s * srcWeight
+  float dstWeight[3] = {};
+  uint16_t srcMul[3] = {};  // the same weights in 1/1024, where they give the same results
+  uint16_t dstMul[3] = {};
+};
+
+enum BlendOp : int {
+  kBlendHalf,             // ((s >> 1) & mask) + ((d >> 1) & mask)
+  kBlendMix,              // full: (int)(srcWeight * s + dstWeight * d)
+  kBlendCrossFade,        // five-bit: max(0, s - srcCut) + max(0, d - dstCut)
+  kBlendAdd,              // five-bit: min(31, max(0, s - srcCut) + d)
+  kBlendSubtract,         // five-bit: max(0, d - s.red)
+  kBlendChannels,         // s & mask
+  kBlendBrightness,       // full: (int)(s * srcWeight)
+  kBlendDarken,           // five-bit: max(0, s - srcCut)
+  kBlendGrey,             // five-bit: (s.r + s.g + s.b) / 3 in every field
+  kBlendMixExact,         // full: (srcMul * s + dstMul * d) >> 10
+  kBlendBrightnessExact,  // full: (srcMul * s) >> 10
+  kBlendOpCount
+};
+
+// Source pixels of value 0 leave the destination as it is; every other one is replaced.
+using BlendKernel = void (*)(const BlendRect& rect, const BlendParams& params);
+
+// The kernels of each instruction set: 0 the baseline, 1 AVX2 (nullptr where the processor
+// lacks it). Each array holds kBlendOpCount kernels.
+const BlendKernel* BlendKernelSet(int index);
+// The set the members use: the start-up choice, or one picked for checks and measurements
+// (false when that set is missing); -1 returns to the start-up choice.
+bool UseBlendKernelSet(int index);
+BlendKernel ActiveBlendKernel(BlendOp op);
+
+}  // namespace vuDraw
