@@ -4,6 +4,7 @@
 #include "game/scene_machine.h"
 
 #include "engine/vu.h"
+#include "game/gamepad.h"
 
 SceneState sceneState;
 
@@ -37,6 +38,7 @@ void FrameStep() {
   SceneState& sys = sceneState;
   auto& draw = vuDraw::state;
   vuSystem::UpdateFrameClock();
+  PollGamepad(sys.currentScene);
   if (sys.previousScene == 0 && sys.currentScene != 0) {
     sys.sceneEntered = 1;
     sys.previousScene = sys.currentScene;

@@ -56,6 +56,14 @@ int Shutdown();
 // runner that could not write its output makes the status 1, as at the end of a normal run.
 [[noreturn]] void ExitProgram(int status);
 int CheckError();  // errorRaised; when it is set, Shutdown is called first
+
+// ---- the window mode ---------------------------------------------------------------------------
+
+int IsWindowed();  // 1 when the program runs in a window
+// Before a windowed run: when the desktop has fewer colours than the drawing depth, warns and
+// offers full screen. file "" offers nothing, "*" offers it for this run, any other name also
+// remembers the choice by writing 1 into that file. 1: go on; 0: the program has been shut down.
+int CheckDisplayMode(const char* file);
 int ResetTimersAndInput();
 
 // ---- window switches ---------------------------------------------------------------------------

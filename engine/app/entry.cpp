@@ -36,7 +36,11 @@ void PrintUsage(FILE* out, const char* program) {
       "  --seed S          seed the random generator with S instead of the time\n"
       "  --keys FILE       input script: lines \"FRAME KEY down|up\", applied before that\n"
       "                    frame (KEY: a virtual-key code or LEFT RIGHT UP DOWN ESCAPE\n"
-      "                    RETURN SPACE SHIFT A..Z 0..9 F1..F24)\n",
+      "                    RETURN SPACE SHIFT A..Z 0..9 F1..F24); game controllers 0\n"
+      "                    and 1 (JOY0, JOY1) with \"FRAME JOYn AXIS X|Y 0..65535\" (32767\n"
+      "                    the centre), \"FRAME JOYn BUTTON B down|up\" (B: 1..32 or A B X Y\n"
+      "                    BACK START UP DOWN LEFT RIGHT) and \"FRAME JOYn attach|detach\";\n"
+      "                    a controller appears at rest on its first line\n",
       program);
   RunnerPrintUsage(out);
   std::fprintf(out,

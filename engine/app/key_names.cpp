@@ -1,4 +1,5 @@
-// Key names for the runner's key script: a name as a script writes it to its virtual-key code.
+// Key and controller-button names for the runner's script: a name as a script writes it to its
+// virtual-key code or button number.
 #include "app/runner.h"
 
 #include <cctype>
@@ -6,6 +7,7 @@
 #include <cstring>
 
 #include "platform/keys.h"
+#include "platform/platform.h"
 
 namespace vuSystem {
 using namespace vuPlatform;
@@ -35,6 +37,24 @@ int VirtualKeyFromName(const char* name) {
   char* end = nullptr;
   long code = std::strtol(name, &end, 10);
   if (*end == '\0' && code > 0 && code < 256) return static_cast<int>(code);
+  return -1;
+}
+
+int JoystickButtonFromName(const char* name) {
+  static const struct {
+    const char* name;
+    int button;
+  } named[] = {
+      {"A", kPadA},       {"B", kPadB},         {"X", kPadX},     {"Y", kPadY},
+      {"BACK", kPadBack}, {"START", kPadStart}, {"UP", kPadUp},   {"DOWN", kPadDown},
+      {"LEFT", kPadLeft}, {"RIGHT", kPadRight}, {"GUIDE", kPadGuide},
+  };
+  if (name == nullptr || *name == '\0') return -1;
+  for (const auto& n : named)
+    if (std::strcmp(n.name, name) == 0) return n.button;
+  char* end = nullptr;
+  long button = std::strtol(name, &end, 10);
+  if (*end == '\0' && button >= 1 && button <= kJoystickButtonCount) return static_cast<int>(button);
   return -1;
 }
 

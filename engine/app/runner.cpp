@@ -41,6 +41,46 @@ bool ParseLong(const char* text, long* out) {
   return true;
 }
 
+bool ParseUpDown(const char* text, bool* down) {
+  if (std::strcmp(text, "down") == 0)
+    *down = true;
+  else if (std::strcmp(text, "up") == 0)
+    *down = false;
+  else
+    return false;
+  return true;
+}
+
+// "JOYn AXIS X|Y POSITION", "JOYn BUTTON B down|up" or "JOYn attach|detach"; words counts the
+// line's words with the frame.
+bool ParseJoystickLine(const char* device, const char* verb, const char* a, const char* b,
+                       int words, ScriptEvent* e) {
+  if ((device[3] != '0' && device[3] != '1') || device[4] != '\0') return false;
+  e->joystick = device[3] - '0';
+  if (words == 3) {
+    e->action = kScriptJoyAttach;
+    e->down = std::strcmp(verb, "attach") == 0;
+    return e->down || std::strcmp(verb, "detach") == 0;
+  }
+  if (words != 5) return false;
+  if (std::strcmp(verb, "AXIS") == 0) {
+    long position = 0;
+    e->action = kScriptJoyAxis;
+    e->index = std::strcmp(a, "X") == 0 ? 0 : std::strcmp(a, "Y") == 0 ? 1 : -1;
+    if (e->index < 0 || !ParseLong(b, &position) || position < 0 ||
+        position > vuPlatform::kJoystickAxisMax)
+      return false;
+    e->value = static_cast<int>(position);
+    return true;
+  }
+  if (std::strcmp(verb, "BUTTON") == 0) {
+    e->action = kScriptJoyButton;
+    e->index = JoystickButtonFromName(a);
+    return e->index > 0 && ParseUpDown(b, &e->down);
+  }
+  return false;
+}
+
 uint32_t ClockAt(long frame) {
   return static_cast<uint32_t>(
       std::llround(static_cast<double>(frame) * 1000.0 / runner.options.fps));
@@ -68,19 +108,26 @@ bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error)
     char* p = line;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p == '#' || *p == '\n' || *p == '\r' || *p == '\0') continue;
-    char frameText[32] = {}, keyText[32] = {}, actionText[32] = {}, extra[2] = {};
-    int n = std::sscanf(p, "%31s %31s %31s %1s", frameText, keyText, actionText, extra);
+    char frameText[32] = {}, keyText[32] = {}, actionText[32] = {}, fourth[32] = {},
+         fifth[32] = {}, extra[2] = {};
+    int n = std::sscanf(p, "%31s %31s %31s %31s %31s %1s", frameText, keyText, actionText, fourth,
+                        fifth, extra);
     ScriptEvent e;
-    if (n != 3 || !ParseLong(frameText, &e.frame) || e.frame < 1)
-      return fail("expected \"FRAME KEY down|up\" with FRAME from 1");
+    if (n < 3 || !ParseLong(frameText, &e.frame) || e.frame < 1)
+      return fail("expected \"FRAME KEY down|up\" or a JOY line, with FRAME from 1");
+    if (std::strncmp(keyText, "JOY", 3) == 0 && keyText[3] != '\0') {
+      if (!ParseJoystickLine(keyText, actionText, n > 3 ? fourth : nullptr,
+                             n > 4 ? fifth : nullptr, n, &e))
+        return fail(
+            "expected \"FRAME JOY0|JOY1 AXIS X|Y 0..65535\", \"FRAME JOY0|JOY1 BUTTON B down|up\""
+            " or \"FRAME JOY0|JOY1 attach|detach\"");
+      out->push_back(e);
+      continue;
+    }
+    if (n != 3) return fail("expected \"FRAME KEY down|up\" with FRAME from 1");
     e.key = VirtualKeyFromName(keyText);
     if (e.key <= 0) return fail("unknown key name");
-    if (std::strcmp(actionText, "down") == 0)
-      e.down = true;
-    else if (std::strcmp(actionText, "up") == 0)
-      e.down = false;
-    else
-      return fail("expected down or up after the key");
+    if (!ParseUpDown(actionText, &e.down)) return fail("expected down or up after the key");
     out->push_back(e);
   }
   // Events keep their file order within a frame; frames are taken in increasing order.
@@ -206,6 +253,19 @@ bool RunnerIdle() {
     while (runner.nextEvent < runner.script.size() &&
            runner.script[runner.nextEvent].frame <= next) {
       const ScriptEvent& e = runner.script[runner.nextEvent++];
+      // A controller is polled by the game, so its lines only change what the next read sees.
+      if (e.action == kScriptJoyAxis) {
+        runner.driver->setJoystickAxis(e.joystick, e.index, e.value);
+        continue;
+      }
+      if (e.action == kScriptJoyButton) {
+        runner.driver->setJoystickButton(e.joystick, e.index, e.down);
+        continue;
+      }
+      if (e.action == kScriptJoyAttach) {
+        runner.driver->attachJoystick(e.joystick, e.down);
+        continue;
+      }
       runner.driver->setKey(e.key, e.down);
       vuPlatform::PostMessage(e.down ? vuPlatform::kMsgKeyDown : vuPlatform::kMsgKeyUp,
                               static_cast<uintptr_t>(e.key), 0);

@@ -22,19 +22,32 @@ struct RunnerOptions {
   std::string audioOut;
 };
 
+// A key line, or a joystick line (joystick 0 or 1): an axis moved, a button pressed or let go,
+// the device plugged in or pulled out.
+enum ScriptAction { kScriptKey, kScriptJoyAxis, kScriptJoyButton, kScriptJoyAttach };
 struct ScriptEvent {
   long frame = 0;
   int key = 0;
-  bool down = false;
+  bool down = false;  // key or button down; attached
+  int action = kScriptKey;
+  int joystick = 0;
+  int index = 0;  // axis 0 = X, 1 = Y; button 1..32
+  int value = 0;  // axis position 0..65535
 };
 
-// Parses "FRAME KEY down|up" lines (blank lines and lines starting with '#' are skipped).
+// Parses the script (blank lines and lines starting with '#' are skipped):
+//   FRAME KEY down|up
+//   FRAME JOYn AXIS X|Y POSITION       (n 0 or 1, POSITION 0..65535, 32767 the centre)
+//   FRAME JOYn BUTTON BUTTON down|up   (1..32, or A B X Y BACK START UP DOWN LEFT RIGHT)
+//   FRAME JOYn attach|detach
 // Returns false with a message naming the line on error.
 bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error);
 
 // A key name as scripts write it ("LEFT", "X", "ESCAPE", "F1", or a decimal code) to its
 // virtual-key code; -1 when unknown.
 int VirtualKeyFromName(const char* name);
+// A controller button as scripts write it ("A", "START", "LEFT", or 1..32); -1 when unknown.
+int JoystickButtonFromName(const char* name);
 
 void RunnerPrintUsage(FILE* out);
 // Looks at argv[i]: returns how many arguments it took (0: not a runner option, -1: bad value).

@@ -12,13 +12,21 @@ int Holds(int (*query)()) { return query ? query() : 0; }
 
 void SetInputHold(const InputHold& link) { hold = link; }
 
+int PolledInputHeld() {
+  return Holds(hold.transitionRunning) || Holds(hold.backdropShown) || state.inputLock;
+}
+
+void HoldKey(int virtualKey, bool held) {
+  if (virtualKey >= 0 && virtualKey < 256) state.keysHeldByDevice[virtualKey] = held;
+}
+
 void UpdateKey(int virtualKey, int& edgeState) {
-  if (vuPlatform::KeyDown(virtualKey))
+  const bool byDevice = virtualKey >= 0 && virtualKey < 256 && state.keysHeldByDevice[virtualKey];
+  if (byDevice || vuPlatform::KeyDown(virtualKey))
     edgeState = edgeState == 0 ? 1 : 3;
   else
     edgeState = (edgeState == 1 || edgeState == 3) ? 2 : 0;
-  if (Holds(hold.transitionRunning) || Holds(hold.backdropShown) || state.inputLock)
-    edgeState = 0;
+  if (PolledInputHeld()) edgeState = 0;
 }
 
 int PushedKey(int code, ...) {

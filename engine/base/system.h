@@ -57,6 +57,24 @@ struct InputState {
   int pushedState = 0;
   int pushedCode = 0;
   int inputLock = 0;
+  bool keysHeldByDevice[256] = {};  // keys another device holds down (HoldKey)
+};
+
+// One game controller's ramps and edge states; they change only when the matching query runs.
+struct JoystickRecord {
+  float axisLevelX = 0.0f;  // -100..100
+  float axisLevelY = 0.0f;
+  float axisRate = 0.0f;  // level units per second
+  float buttonLevel[4] = {};  // 0..100, buttons 1..4
+  float buttonRate = 0.0f;
+  int buttonState[4] = {};  // edge states of buttons 1..4, as the keys'
+};
+
+struct JoystickState {
+  JoystickRecord joysticks[2];
+  int centreX[2] = {};  // raw position at start-up, or when the device appeared; 0 when absent
+  int centreY[2] = {};
+  uint32_t joystickAttachment[2] = {};  // the device the centre belongs to (0: none)
 };
 
 struct PathState {
@@ -68,7 +86,7 @@ struct PathState {
 
 // The window's part is written by the application shell, and by the message boxes here, which
 // show the cursor while they are open.
-struct State : WindowState, ClockState, InputState, PathState, ErrorState {};
+struct State : WindowState, ClockState, InputState, JoystickState, PathState, ErrorState {};
 
 extern State state;
 void ResetState();  // start-up defaults (tests call it between cases)
@@ -91,6 +109,9 @@ void GetTime(int* hour, int* minute, int* second);
 // ---- keyboard and mouse ------------------------------------------------------------------------
 
 void UpdateKey(int virtualKey, int& edgeState);
+// Another device (a game controller a game maps onto its keys) holds a key down or lets it go;
+// polled edge states read it as down while either the keyboard or the device holds it.
+void HoldKey(int virtualKey, bool held);
 int PushedKey(int code, ...);  // a list of codes ended by 0
 void SetCountKey(int virtualKey);
 int GetKeyCount();
@@ -109,6 +130,9 @@ struct InputHold {
   int (*backdropShown)() = nullptr;
 };
 void SetInputHold(const InputHold& hold);
+// 1 while polled edge states (keys and joystick buttons) read as up: a transition, the backdrop
+// viewer or the input lock.
+int PolledInputHeld();
 // ---- errors, message boxes, debug log ----------------------------------------------------------
 
 int ReportError(const char* source, const char* message, int code = 0);
@@ -141,7 +165,27 @@ void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (no
 
 // ---- joystick ----------------------------------------------------------------------------------
 
-int InitJoystick();
+// Ids are 0 and 1, buttons count from 1. Every query reads the device afresh; without a device
+// (or with an id outside 0..1, or a button outside 1..4 for the edge states and levels) the
+// outputs are 0 and nothing changes, and JoyDirection8 answers 5. Pointer outputs may be null.
+int InitJoystick();  // calibrates both and clears their records; 0
+void CalibrateJoystick();
+void ResetJoystick();  // levels to 0; rates and edge states stay
+void SetJoystickRates(int id, float axisRate, float buttonRate);
+void GetJoystickCentre(int id, int* cx, int* cy);
+int JoyButtonDown(int id, int button);  // any button 1..32
+void JoyButtons(int id, int* b1, int* b2, int* b3, int* b4);
+int JoyButtonState(int id, int button);
+void JoyButtonStates(int id, int* s1, int* s2, int* s3, int* s4);
+int JoyButtonLevel(int id, int button);
+void JoyButtonLevels(int id, int* l1, int* l2, int* l3, int* l4);
+void JoyPosition(int id, int* x, int* y);
+void JoyDirection(int id, int* dx, int* dy);
+int JoyDirection8(int id);
+void JoyAxisLevels(int id, int* ax, int* ay);
+// The direction of one axis against its centre m: -1 at or below m / 2, +1 at or above
+// m + m / 2, else 0.
+int AxisDirection(int position, int centre);
 
 // ---- embedded resources ------------------------------------------------------------------------
 

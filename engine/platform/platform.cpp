@@ -81,5 +81,9 @@ void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels
 }
 PixelFormat DisplayFormat() { return driver->displayFormat(); }
 void EnableIme(bool enabled) { driver->enableIme(enabled); }
+bool ReadJoystick(int id, JoystickReading* out) {
+  if (id < 0 || id >= kJoystickCount) return false;
+  return driver->readJoystick(id, out);
+}
 
 }  // namespace vuPlatform

@@ -63,11 +63,36 @@ struct MidiOutput {
   bool waitsForSynth;
 };
 
-// What a scripted backend offers the headless runner: its virtual clock and its key table.
+// One reading of a game controller. Axes run 0..65535 with the centre at kJoystickCentre;
+// bit n of the buttons is button n + 1 (A, B, X, Y, Back, Guide, Start, the stick clicks, the
+// shoulders, then the pad's up, down, left and right). A device gets a new attachment number each
+// time it appears in its slot, and its position at that moment is kept as its rest.
+inline constexpr int kJoystickCount = 2;
+inline constexpr int kJoystickCentre = 32767;
+inline constexpr int kJoystickAxisMax = 65535;
+enum JoystickButton {
+  kPadA = 1, kPadB, kPadX, kPadY, kPadBack, kPadGuide, kPadStart, kPadLeftStick, kPadRightStick,
+  kPadLeftShoulder, kPadRightShoulder, kPadUp, kPadDown, kPadLeft, kPadRight
+};
+inline constexpr int kJoystickButtonCount = 32;
+struct JoystickReading {
+  int x = 0;
+  int y = 0;
+  uint32_t buttons = 0;
+  uint32_t attachment = 0;
+  int restX = 0;
+  int restY = 0;
+};
+
+// What a scripted backend offers the headless runner: its virtual clock, its key table and its
+// joysticks (a joystick appears at rest on its first line, or on attach).
 struct Script {
   void (*setClock)(uint32_t ms);
   void (*advanceClock)(uint32_t ms);
   void (*setKey)(int virtualKey, bool down);
+  void (*attachJoystick)(int id, bool attached);
+  void (*setJoystickAxis)(int id, int axis, int value);  // axis 0 = X, 1 = Y; 0..65535
+  void (*setJoystickButton)(int id, int button, bool down);  // button 1..32
 };
 
 // One backend: its name, the window and its events, the audio output, the MIDI output and the
@@ -103,6 +128,8 @@ struct Driver {
                        const PixelFormat& format);
   PixelFormat (*displayFormat)();
   void (*enableIme)(bool enabled);  // the input method (text composition) for the window
+  // ---- game controllers: false when slot id (0 or 1) holds no device; reads it afresh
+  bool (*readJoystick)(int id, JoystickReading* out);
   // ---- output and the rest
   const AudioBackend* audio;
   MidiOutput midi;
@@ -149,6 +176,7 @@ void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels
                   const PixelFormat& format);
 PixelFormat DisplayFormat();
 void EnableIme(bool enabled);
+bool ReadJoystick(int id, JoystickReading* out);  // false for an id outside 0..1
 
 // The sdl driver's millisecond counter runs from an origin on its monotonic clock (its
 // nanoseconds), taken when the program starts. Tests move the origin back to stand for a

@@ -45,6 +45,36 @@ TEST_F(ReplayTest, TheSameInputReplaysTheSameGame) {
   EXPECT_EQ(shot, vutest::ReadFile("shot-b.bmp"));
 }
 
+// A gamepad holds the keys the game reads, so the same presses in the same frames play the same
+// game: A for X, the stick or the pad for the arrows, Start selecting on the title, and Back
+// returning to the title as Escape does.
+TEST_F(ReplayTest, AGamepadPlaysTheSameGameAsTheKeyboard) {
+  const std::string ending = "650 ESCAPE down\n652 ESCAPE up\n";
+  vutest::WriteFile("keys-escape.txt", vutest::ReadFile("keys.txt") + ending);
+  vutest::WriteFile("stick.txt",
+                    "30 JOY0 BUTTON A down\n32 JOY0 BUTTON A up\n400 JOY0 AXIS X 65535\n"
+                    "400 JOY0 BUTTON A down\n402 JOY0 BUTTON A up\n440 JOY0 BUTTON A down\n"
+                    "442 JOY0 BUTTON A up\n520 JOY0 AXIS X 0\n600 JOY0 BUTTON A down\n"
+                    "650 JOY0 BUTTON BACK down\n652 JOY0 BUTTON BACK up\n");
+  vutest::WriteFile("pad.txt",
+                    "30 JOY0 BUTTON START down\n32 JOY0 BUTTON START up\n"
+                    "400 JOY0 BUTTON RIGHT down\n400 JOY0 BUTTON A down\n402 JOY0 BUTTON A up\n"
+                    "440 JOY0 BUTTON A down\n442 JOY0 BUTTON A up\n520 JOY0 BUTTON RIGHT up\n"
+                    "520 JOY0 BUTTON LEFT down\n600 JOY0 BUTTON A down\n"
+                    "650 JOY0 BUTTON BACK down\n652 JOY0 BUTTON BACK up\n");
+  for (const char* script : {"keys-escape", "stick", "pad"}) {
+    std::string args = std::string("--frames 700 --seed 42 --keys ") + script +
+                       ".txt --trace " + script + ".jsonl";
+    ASSERT_EQ(RunGame(args), 0) << script;
+  }
+  std::string keyboard = vutest::ReadFile("keys-escape.jsonl");
+  // The shots hit: a score before Back, and the title after it.
+  EXPECT_NE(keyboard.find("\"frame\":649,\"scene\":1,\"score\":90,"), std::string::npos);
+  EXPECT_NE(keyboard.find("\"frame\":700,\"scene\":3,"), std::string::npos);
+  EXPECT_TRUE(vutest::ReadFile("stick.jsonl") == keyboard) << "the stick's game differs";
+  EXPECT_TRUE(vutest::ReadFile("pad.jsonl") == keyboard) << "the pad's game differs";
+}
+
 TEST_F(ReplayTest, AnotherSeedPlaysAnotherGame) {
   ASSERT_EQ(RunGame("--frames 700 --seed 1 --keys keys.txt --trace one.jsonl"), 0);
   ASSERT_EQ(RunGame("--frames 700 --seed 2 --keys keys.txt --trace two.jsonl"), 0);

@@ -15,8 +15,15 @@
 namespace vuHeadless {
 namespace {
 
+struct Joystick {
+  bool present = false;
+  vuPlatform::JoystickReading reading;
+};
+
 struct State {
   uint32_t clock = 0;
+  Joystick joysticks[vuPlatform::kJoystickCount];
+  uint32_t attachments = 0;  // attachment numbers handed out so far
   bool keys[256] = {};
   bool answerYes = true;
   bool echo = true;
@@ -68,6 +75,45 @@ void SetKey(int virtualKey, bool down) {
   if (virtualKey >= 0 && virtualKey < 256) state.keys[virtualKey] = down;
 }
 void ReleaseAllKeys() { std::memset(state.keys, 0, sizeof state.keys); }
+
+namespace {
+// The slot's device, attached at rest first when absent; nullptr for an id outside 0..1.
+Joystick* PresentJoystick(int id) {
+  if (id < 0 || id >= vuPlatform::kJoystickCount) return nullptr;
+  if (!state.joysticks[id].present) AttachJoystick(id, true);
+  return &state.joysticks[id];
+}
+}  // namespace
+
+void AttachJoystick(int id, bool attached) {
+  if (id < 0 || id >= vuPlatform::kJoystickCount) return;
+  Joystick& j = state.joysticks[id];
+  if (!attached) {
+    j = Joystick{};
+    return;
+  }
+  if (j.present) return;
+  j.present = true;
+  j.reading = vuPlatform::JoystickReading{};
+  j.reading.x = j.reading.y = vuPlatform::kJoystickCentre;
+  j.reading.restX = j.reading.restY = vuPlatform::kJoystickCentre;
+  j.reading.attachment = ++state.attachments;
+}
+
+void SetJoystickAxis(int id, int axis, int value) {
+  Joystick* j = PresentJoystick(id);
+  if (j == nullptr || axis < 0 || axis > 1) return;
+  int v = value < 0 ? 0 : value > vuPlatform::kJoystickAxisMax ? vuPlatform::kJoystickAxisMax : value;
+  (axis == 0 ? j->reading.x : j->reading.y) = v;
+}
+
+void SetJoystickButton(int id, int button, bool down) {
+  if (button < 1 || button > vuPlatform::kJoystickButtonCount) return;
+  Joystick* j = PresentJoystick(id);
+  if (j == nullptr) return;
+  uint32_t bit = 1u << (button - 1);
+  j->reading.buttons = down ? (j->reading.buttons | bit) : (j->reading.buttons & ~bit);
+}
 
 void SetAnswer(bool yes) { state.answerYes = yes; }
 void SetDialogEcho(bool echo) { state.echo = echo; }
@@ -173,9 +219,16 @@ void PresentFrame(const uint16_t*, int, int, int, const vuPlatform::PixelFormat&
 vuPlatform::PixelFormat DisplayFormat() { return state.format; }
 void EnableIme(bool enabled) { state.imeEnabled = enabled; }
 void LetTimePass(uint32_t ms) { vuHeadless::AdvanceClock(ms); }
+bool ReadJoystick(int id, vuPlatform::JoystickReading* out) {
+  const vuHeadless::Joystick& j = state.joysticks[id];
+  if (!j.present) return false;
+  *out = j.reading;
+  return true;
+}
 
-const vuPlatform::Script headlessScript = {vuHeadless::SetClock, vuHeadless::AdvanceClock,
-                                           vuHeadless::SetKey};
+const vuPlatform::Script headlessScript = {
+    vuHeadless::SetClock,       vuHeadless::AdvanceClock,     vuHeadless::SetKey,
+    vuHeadless::AttachJoystick, vuHeadless::SetJoystickAxis, vuHeadless::SetJoystickButton};
 
 }  // namespace headlessdrv
 
@@ -206,6 +259,7 @@ const Driver headlessDriver = {
     headlessdrv::PresentFrame,
     headlessdrv::DisplayFormat,
     headlessdrv::EnableIme,
+    headlessdrv::ReadJoystick,
     &vuPlatform::headlessAudio,
     {true},   // the music waits for its soundfont, so a run is the same on every machine
     false,    // runs may overlap

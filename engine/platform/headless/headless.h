@@ -29,6 +29,13 @@ int BeepCount();
 const std::string& LastDialogTitle();
 const std::string& LastDialogText();
 
+// Game controllers in slots 0 and 1: absent after Reset. One appears at rest (both axes at the
+// centre, no button down) on attach, or on its first axis or button setting; detaching empties
+// the slot. Ids outside 0..1, axes outside 0..1 and buttons outside 1..32 are ignored.
+void AttachJoystick(int id, bool attached);
+void SetJoystickAxis(int id, int axis, int value);  // clamped to 0..65535
+void SetJoystickButton(int id, int button, bool down);
+
 void SetDesktopBits(int bits);
 // The display's pixel format: 565, or 555 when VU_PIXEL_FORMAT=555 (read by Reset).
 void SetDisplayFormat(const vuPlatform::PixelFormat& format);

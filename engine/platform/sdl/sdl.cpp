@@ -102,6 +102,98 @@ const ScancodePair* ScancodesByVirtualKey() {
   return table;
 }
 
+// ---- game controllers --------------------------------------------------------------------------
+
+// Controllers are polled, never followed through events: their motion events are switched off
+// so they do not pile up in the queue, and every read updates SDL's devices first, which also
+// finds devices plugged in or pulled out since the last read.
+struct Pad {
+  SDL_GameController* controller = nullptr;
+  SDL_JoystickID instance = -1;
+  vuPlatform::JoystickReading reading;
+};
+Pad pads[vuPlatform::kJoystickCount];
+uint32_t padAttachments = 0;
+bool controllersUp = false;
+
+void StartControllers() {
+  // SDL reads SDL_GAMECONTROLLERCONFIG itself when its controller part starts.
+  controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllersUp) return;
+  SDL_GameControllerEventState(SDL_IGNORE);
+  SDL_JoystickEventState(SDL_IGNORE);
+}
+
+void StopControllers() {
+  for (Pad& pad : pads) {
+    if (pad.controller) SDL_GameControllerClose(pad.controller);
+    pad = Pad{};
+  }
+  if (controllersUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  controllersUp = false;
+}
+
+// SDL's -32768..32767 onto 0..65535 with rest at 32767, both ends reaching the range's ends.
+int AxisPosition(SDL_GameController* c, SDL_GameControllerAxis axis) {
+  const long v = SDL_GameControllerGetAxis(c, axis);
+  const long centre = vuPlatform::kJoystickCentre;
+  return static_cast<int>(v < 0 ? centre + v * 32767 / 32768 : centre + v * 32768 / 32767);
+}
+
+void ReadPad(Pad& pad) {
+  pad.reading.x = AxisPosition(pad.controller, SDL_CONTROLLER_AXIS_LEFTX);
+  pad.reading.y = AxisPosition(pad.controller, SDL_CONTROLLER_AXIS_LEFTY);
+  uint32_t bits = 0;
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX && b < vuPlatform::kJoystickButtonCount; ++b)
+    if (SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(b)))
+      bits |= 1u << b;
+  pad.reading.buttons = bits;
+}
+
+bool InAnySlot(SDL_JoystickID instance) {
+  for (const Pad& pad : pads)
+    if (pad.controller && pad.instance == instance) return true;
+  return false;
+}
+
+// Empties the slots whose device has gone, then gives each empty slot the first controller
+// not yet in a slot; a device taken now keeps its present position as its rest.
+void RefreshSlots() {
+  for (Pad& pad : pads) {
+    if (pad.controller && !SDL_GameControllerGetAttached(pad.controller)) {
+      SDL_GameControllerClose(pad.controller);
+      pad = Pad{};
+    }
+  }
+  int count = SDL_NumJoysticks();
+  for (Pad& pad : pads) {
+    if (pad.controller) continue;
+    for (int i = 0; i < count; ++i) {
+      if (!SDL_IsGameController(i) || InAnySlot(SDL_JoystickGetDeviceInstanceID(i))) continue;
+      SDL_GameController* c = SDL_GameControllerOpen(i);
+      if (c == nullptr) continue;
+      pad.controller = c;
+      pad.instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+      ReadPad(pad);
+      pad.reading.attachment = ++padAttachments;
+      pad.reading.restX = pad.reading.x;
+      pad.reading.restY = pad.reading.y;
+      break;
+    }
+  }
+}
+
+bool ReadJoystick(int id, vuPlatform::JoystickReading* out) {
+  if (!controllersUp) return false;
+  SDL_GameControllerUpdate();
+  RefreshSlots();
+  Pad& pad = pads[id];
+  if (pad.controller == nullptr) return false;
+  ReadPad(pad);
+  *out = pad.reading;
+  return true;
+}
+
 // ---- window ----------------------------------------------------------------------------------
 
 bool Init() {
@@ -129,10 +221,12 @@ bool Init() {
   }
   sdl = State{};
   sdl.userEvent = SDL_RegisterEvents(1);
+  StartControllers();
   return true;
 }
 
 void Quit() {
+  StopControllers();
   if (sdl.texture) SDL_DestroyTexture(sdl.texture);
   if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
   if (sdl.window) SDL_DestroyWindow(sdl.window);
@@ -510,6 +604,7 @@ const Driver sdlDriver = {
     sdldrv::PresentFrame,
     sdldrv::DisplayFormat,
     sdldrv::EnableIme,
+    sdldrv::ReadJoystick,
     &vuPlatform::sdlAudio,
     {false},  // the audio thread never waits for the soundfont
     true,

@@ -219,4 +219,38 @@ TEST(KeyScriptTest, EventsAreOrderedByFrameKeepingFileOrderWithinAFrame) {
                                                            {5, 'X', false}}));
 }
 
+TEST(KeyScriptTest, JoystickLinesMoveAxesPressButtonsAndPlugDevices) {
+  std::string text =
+      "1 JOY0 attach\n2 JOY1 AXIS X 65535\n2 JOY0 BUTTON A down\n3 JOY0 BUTTON 7 up\n"
+      "3 JOY1 AXIS Y 0\n4 JOY1 detach\n4 JOY0 BUTTON LEFT down\n";
+  FILE* in = fmemopen(text.data(), text.size(), "r");
+  std::vector<vuSystem::ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(vuSystem::ParseKeyScript(in, &events, &error)) << error;
+  std::fclose(in);
+  using vuSystem::kScriptJoyAttach, vuSystem::kScriptJoyAxis, vuSystem::kScriptJoyButton;
+  // action, joystick, index, value, down
+  std::vector<std::tuple<int, int, int, int, bool>> got;
+  for (const auto& e : events) got.emplace_back(e.action, e.joystick, e.index, e.value, e.down);
+  EXPECT_EQ(got, (std::vector<std::tuple<int, int, int, int, bool>>{
+                     {kScriptJoyAttach, 0, 0, 0, true},
+                     {kScriptJoyAxis, 1, 0, 65535, false},
+                     {kScriptJoyButton, 0, 1, 0, true},
+                     {kScriptJoyButton, 0, 7, 0, false},
+                     {kScriptJoyAxis, 1, 1, 0, false},
+                     {kScriptJoyAttach, 1, 0, 0, false},
+                     {kScriptJoyButton, 0, 14, 0, true}}));
+
+  for (const char* bad : {"1 JOY2 attach\n", "1 JOY0 AXIS Z 5\n", "1 JOY0 AXIS X 65536\n",
+                          "1 JOY0 AXIS X -1\n", "1 JOY0 BUTTON 33 down\n",
+                          "1 JOY0 BUTTON A pressed\n", "1 JOY0 BUTTON A\n", "1 JOY plug\n",
+                          "1 JOY0 attach now\n", "1 JOY0 BUTTON A down x\n"}) {
+    std::string line = bad;
+    in = fmemopen(line.data(), line.size(), "r");
+    events.clear();
+    EXPECT_FALSE(vuSystem::ParseKeyScript(in, &events, &error)) << bad;
+    std::fclose(in);
+  }
+}
+
 }  // namespace
