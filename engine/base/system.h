@@ -124,14 +124,13 @@ void SetBeepHandler(void (*beep)());
 const char* GetDirectory(int saveDir);
 void ReadDataRoot(const char* file);
 const char* MakeExePath(const char* file);
-// ---- installed programs (data_files.cpp) --------------------------------------------------------
-// The path of a file the program reads from beside its executable: that one when it exists,
-// else the same name in the installed data folder <exe folder>/../share/<exe name>/ when that
-// exists, else the path beside the executable (whose open then fails as before). A null name
-// reads as "".
+// A file the program reads from beside its executable: the path beside it when that file
+// exists, else the same name in the installed data folder (share/NAME/ beside the bin/ folder
+// of the executable NAME) when it is there, else the path beside the executable, whose open
+// then fails as before. A null name reads as "". (data_files.cpp)
 std::string FindDataFile(const char* name);
 // A program installed with its data folder and started elsewhere (from a desktop menu) works
-// in the player's folder $XDG_DATA_HOME/<exe name>: when `marker` is neither in the working
+// in the player's folder $XDG_DATA_HOME/NAME: when `marker` is neither in the working
 // directory nor beside the executable but is in the data folder, the player's folder is made
 // (on first start, with the data folder's copy of each of the `seedCount` files in `seeds` that
 // it lacks) and becomes the working directory. Returns 1 when it did, 0 when the program stays
