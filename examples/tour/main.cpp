@@ -7,16 +7,17 @@
 
 namespace {
 
-int ring = -1;   // the picture's draw object
-int chime = -1;  // the sound object
+int ring = 0;    // the picture's draw object; 0 is no picture
+int chime = -1;  // the sound object; -1 is no sound
 int frames = 0;
 
 // [guide:load]
 void Startup() {
   vuDraw::Screen(640, 480, 1);
-  // Pictures and sounds are read from beside the executable; -1 when the file is missing.
-  ring = vuDraw::LoadObject("ring.bmp", 2);
-  chime = vuSound::LoadObject("chime.wav", 1);
+  // Pictures and sounds are read from beside the executable. A picture that cannot be read
+  // gives 0 after the engine's error box; a sound, -1 (and none at all without a sound device).
+  ring = vuDraw::LoadObject("ring.bmp", 2);     // 2: the surface where the device prefers
+  chime = vuSound::LoadObject("chime.wav", 1);  // 1: one copy plays at a time
   vuSound::PlayMusic("tune.mid", 1);  // 1: the piece starts again at its end
 }
 // [/guide:load]
@@ -40,7 +41,7 @@ void Frame() {
 
 // [guide:key]
 void OnKey(int key) {
-  if (key == 'X') vuSound::Play(chime, -1);  // -1: the next free copy of the sound
+  if (key == 'X') vuSound::Play(chime, -1);  // -1: the copies in turn; -1 as handle: nothing
   if (key == vuPlatform::kVkEscape) vuSystem::Shutdown();
 }
 // [/guide:key]
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   game.frameStep = Frame;
   game.onKeyDown = OnKey;
   const int status = vuSystem::Main(argc, argv, game);
-  std::printf("picture %s, sound %s, %d frames\n", ring >= 0 ? "loaded" : "missing",
+  std::printf("picture %s, sound %s, %d frames\n", ring > 0 ? "loaded" : "missing",
               chime >= 0 ? "loaded" : "missing", frames);
   return status;
 }
