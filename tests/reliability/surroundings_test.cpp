@@ -279,32 +279,44 @@ TEST(Surroundings, ADisplayThatDoesNotAnswerEndsWithOneLine) {
   EXPECT_FALSE(reltest::HasSanitizerReport(o.err)) << o.err;
 }
 
-// The real backend with a display but no audio device: it plays silently until it is asked
-// to close (SIGTERM, as a desktop does), then ends normally.
+// The real backend with a display but no audio device: it says so in one line of its own (no
+// "ALSA lib" lines from the sound library) and plays silently until it is asked to close
+// (SIGTERM, as a desktop does), then ends normally. Two ways of having no device: no audio
+// driver of that name, and ALSA without a usable configuration (as on a machine without a card).
 TEST(Surroundings, NoAudioDeviceOnTheRealBackendPlaysSilently) {
-  GameProgram game;
-  game.PlaceAll();
-  Launch launch;
-  launch.cwd = game.work();
-  // Under the sanitizers, full stacks: the GL driver behind the renderer has no frame pointers,
-  // and only a full stack shows that its leaks are SDL's, not the program's.
-  launch.env = {"VU_PLATFORM=sdl", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=nosuchdevice",
-                "XDG_RUNTIME_DIR=" + game.out(),
-                "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"};
-  launch.timeoutSeconds = 60;
-  // The program is started, left to run its frames for three seconds, then closed; one that
-  // has ended before (status 3) did not play on.
-  const std::string script = "\"$0\" \"$@\" & pid=$!; sleep 3; kill -TERM $pid || exit 3; wait $pid";
-  Launch shell = launch;
-  shell.args = {"-c", script, game.folder().program(), "--window"};
-  const Outcome o = reltest::RunProgram("/bin/sh", shell);
-  ASSERT_TRUE(EndedWell(o));
-  EXPECT_EQ(o.err.find(reltest::kErrorBoxTitle), std::string::npos) << o.err;
+  const std::vector<std::vector<std::string>> noDevice = {
+      {"SDL_AUDIODRIVER=nosuchdevice"},
+      {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=/nonexistent/alsa.conf"},
+  };
+  for (const auto& audio : noDevice) {
+    GameProgram game;
+    game.PlaceAll();
+    Launch launch;
+    launch.cwd = game.work();
+    // Under the sanitizers, full stacks: the GL driver behind the renderer has no frame pointers,
+    // and only a full stack shows that its leaks are SDL's, not the program's.
+    launch.env = {"VU_PLATFORM=sdl", "SDL_VIDEODRIVER=offscreen", "XDG_RUNTIME_DIR=" + game.out(),
+                  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"};
+    launch.env.insert(launch.env.end(), audio.begin(), audio.end());
+    launch.timeoutSeconds = 60;
+    // The program is started, left to run its frames for three seconds, then closed; one that
+    // has ended before (status 3) did not play on.
+    const std::string script =
+        "\"$0\" \"$@\" & pid=$!; sleep 3; kill -TERM $pid || exit 3; wait $pid";
+    Launch shell = launch;
+    shell.args = {"-c", script, game.folder().program(), "--window"};
+    const Outcome o = reltest::RunProgram("/bin/sh", shell);
+    SCOPED_TRACE(audio.back());
+    ASSERT_TRUE(EndedWell(o));
+    EXPECT_EQ(o.err.find(reltest::kErrorBoxTitle), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("no audio device: playing silently"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("ALSA lib"), std::string::npos) << o.err;
+  }
 }
 
 // The quit item on the real backend, driven through an X server of its own: status 0, and the
-// single-instance lock and socket are gone afterwards. Needs xvfb-run and xdotool (not among the
-// test dependencies; scenes_test covers the same ending on the headless backend).
+// single-instance lock and socket are gone afterwards. Needs xvfb-run and xdotool (installed with
+// the test dependencies; scenes_test covers the same ending on the headless backend).
 TEST(Surroundings, TheQuitItemOnTheRealBackendEndsWithZeroAndLeavesNoLock) {
   if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
     GTEST_SKIP() << "needs xvfb-run and xdotool";

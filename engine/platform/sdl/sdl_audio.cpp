@@ -2,8 +2,10 @@
 // thread. A watchdog thread notices a device that has gone (unplugged) and reopens the
 // default one when it can, so the frame loop never waits on the sound system.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -30,6 +32,45 @@ struct Device {
 };
 Device device;
 
+// ---- ALSA's own complaints ------------------------------------------------------------------
+
+// Without a sound card, ALSA prints eight "ALSA lib ..." lines of its configuration trouble,
+// which look like a crash to a player. SDL loads ALSA by itself; the engine takes the same
+// library first and silences its error reports while a device is being opened, and says in
+// one line of its own what matters.
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using AlsaSetHandler = int (*)(AlsaErrorHandler);
+
+AlsaSetHandler AlsaHandlerSetter() {
+  static AlsaSetHandler setter = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept for SDL to share
+    return alsa ? reinterpret_cast<AlsaSetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))
+                : nullptr;
+  }();
+  return setter;
+}
+
+// While one lives, ALSA keeps quiet; afterwards its default handler is back.
+struct QuietAlsa {
+  QuietAlsa() {
+    if (AlsaHandlerSetter()) AlsaHandlerSetter()(SilentAlsaError);
+  }
+  ~QuietAlsa() {
+    if (AlsaHandlerSetter()) AlsaHandlerSetter()(nullptr);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+};
+
+void SayPlayingSilently() {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr, "vu: no audio device: playing silently\n");
+}
+
 void Callback(void*, Uint8* stream, int len) {
   int frames = len / device.frameBytes;
   if (frames > 0) device.fill(stream, frames);
@@ -38,6 +79,7 @@ void Callback(void*, Uint8* stream, int len) {
 // Opens the default device in the wanted format; SDL converts to whatever the hardware takes.
 // Called with device.lock held.
 bool OpenDevice() {
+  QuietAlsa quiet;
   SDL_AudioSpec want{};
   SDL_AudioSpec have{};
   want.freq = device.format.rate;
@@ -65,7 +107,15 @@ void Watch() {
 }
 
 bool Open(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  bool started = false;
+  {
+    QuietAlsa quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+  if (!started) {
+    SayPlayingSilently();
+    return false;
+  }
   std::unique_lock<std::mutex> guard(device.lock);
   device.format = format;
   device.fill = fill;
@@ -74,6 +124,7 @@ bool Open(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill) {
   if (!OpenDevice()) {
     guard.unlock();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SayPlayingSilently();
     return false;
   }
   device.watchdog = std::thread(Watch);
@@ -102,6 +153,7 @@ void Sync() {}
 // A device of its own, fed through SDL's queue; returns once the queue has drained (or after
 // the sound's length and a second more, should the device stop taking samples).
 void PlayBlocking(const vuPlatform::AudioFormat& format, const uint8_t* samples, size_t bytes) {
+  QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = format.rate;
