@@ -14,7 +14,8 @@ void FreeFonts();  // closes the faces and the open fonts (Shutdown calls it)
 // height in pixels, angle in tenths of a degree, weight 0..1000 (600 and above bold), italic
 // and underline 1/0. PutText draws nothing until one is open.
 void CreateFont(int face, int height, int angle, int weight, int italic, int underline);
-// As CreateFont, the face by its family name; for a name fontconfig lacks it takes its nearest.
+// As CreateFont, the face by its family name, matched through fontconfig; with no usable font
+// text is not drawn (one line on standard error says so, once).
 void CreateFontByName(const char* face, int height, int angle, int weight, int italic,
                       int underline);
 void DeleteFont();  // closes the open font; none open: nothing
