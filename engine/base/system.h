@@ -76,26 +76,35 @@ void ResetState();  // start-up defaults (tests call it between cases)
 // ---- timers, wait slots and frame clock --------------------------------------------------------
 
 uint32_t TimeGetTime();  // the platform's millisecond counter
+// Sets state.frameSeconds to the seconds since the last call; once at the start of each frame.
 void UpdateFrameClock();
-void ResetFrameClock();
+void ResetFrameClock();  // frameSeconds 0, counting from now (after a pause or an error box)
+// Wait slots 1..10: SetWait arms one to end `milliseconds` from now, InitWait makes it idle;
+// both return 1, or 0 after the engine's error box for a number outside 1..10.
 int SetWait(int number, uint32_t milliseconds);
 int InitWait(int number);
-int IsWaitOver(int number);
-void Sleep(uint32_t milliseconds);
+int IsWaitOver(int number);  // 1 once the slot's time has come, else 0 (also outside 1..10)
+void Sleep(uint32_t milliseconds);  // returns when the clock has moved past that many ms
 void ResetWaitSlots();  // every wait slot and the sleep deadline idle
+// Today's local date; weekday (3 bytes at least) gets the day's kanji in CP932, 日 .. 土.
+// Null pointers are skipped.
 void GetDate(int* year, int* month, int* day, char* weekday);
 // GetDate for a given moment instead of now (local time).
 void GetDateOf(std::time_t moment, int* year, int* month, int* day, char* weekday);
-void GetTime(int* hour, int* minute, int* second);
+void GetTime(int* hour, int* minute, int* second);  // local time now; null pointers skipped
 
 // ---- keyboard and mouse ------------------------------------------------------------------------
 
+// Steps a key's edge state once a frame: 1 just pressed, 3 held, 2 just released, 0 up; it
+// reads 0 while a transition runs, the backdrop is shown or the input is locked.
 void UpdateKey(int virtualKey, int& edgeState);
-int PushedKey(int code, ...);  // a list of codes ended by 0
-void SetCountKey(int virtualKey);
-int GetKeyCount();
-void LockInput();
-void ResetInput();
+// The first of the codes (ended by 0; 1 and 2 are the mouse buttons) pressed and then let go:
+// that code once, when it is released, else 0.
+int PushedKey(int code, ...);
+void SetCountKey(int virtualKey);  // counts releases of that key from 0
+int GetKeyCount();                 // the releases counted since SetCountKey
+void LockInput();                  // edge states read 0 and buttons are ignored until ResetInput
+void ResetInput();                 // unlocks the input and forgets the key held
 void RecordKeyDown(int virtualKey);  // first step of the game's key routine
 void RecordKeyUp(int virtualKey);
 void RecordButtonDown(int button);  // 1 left, 2 right
