@@ -120,18 +120,28 @@ struct InputHold {
 void SetInputHold(const InputHold& hold);
 // ---- errors, message boxes, debug log ----------------------------------------------------------
 
+// Beeps and shows the error box "source : message" (CP932, cut to 255 bytes at a whole
+// character), raises ErrorRaised and restarts the frame clock; 0 always. Null texts read as "".
 int ReportError(const char* source, const char* message, int code = 0);
-int ErrorRaised();
+int ErrorRaised();  // 1 once ReportError has run, else 0
+// A notice box with the printf-formatted CP932 text (cut to 253 bytes at a whole character).
 void Message(const char* format, ...);
-int Ask(const char* format, ...);
+int Ask(const char* format, ...);  // a yes/no box, as Message: 1 for yes, 0 for no
+// Appends the printf-formatted line to DEBUG.TXT in the working directory: fclose's result
+// (0 when written), or 0 when the file cannot be opened.
 int Log(const char* format, ...);
 // The beep before an error box; the sound engine installs a tone through its mixer.
 void SetBeepHandler(void (*beep)());
 
 // ---- paths, small files, system queries --------------------------------------------------------
 
+// The executable's folder with a trailing '/'; for saveDir 1 with a data root read, the root
+// and the executable's folder name instead. The text lives until the next call.
 const char* GetDirectory(int saveDir);
+// Reads the data root from the first line of `file` in the configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config); a missing file leaves no root.
 void ReadDataRoot(const char* file);
+// `file` beside the executable, cut to 255 bytes; the text lives until the next call.
 const char* MakeExePath(const char* file);
 // A file the program reads from beside its executable: the path beside it when that file
 // exists, else the same name in the installed data folder (share/NAME/ beside the bin/ folder
@@ -145,11 +155,12 @@ std::string FindDataFile(const char* name);
 // it lacks) and becomes the working directory. Returns 1 when it did, 0 when the program stays
 // where it is, -1 when the player's folder could not be made or entered (the program stays).
 int EnterPlayerFolder(const char* marker, const char* const* seeds, int seedCount);
-void WriteInt(const char* file, int value);
-int ReadInt(const char* file);
+void WriteInt(const char* file, int value);  // one number as text in GetDirectory(1)
+int ReadInt(const char* file);  // the number WriteInt stored; 0 for a missing file or no number
+// Free bytes on the working directory's disk, their low 32 bits as an int (drive is ignored).
 int GetDiskFree(char drive);
-int GetFreeMemory();
-int GetWindowsVersion();
+int GetFreeMemory();            // bytes of memory still available, at most INT_MAX
+int GetWindowsVersion();        // -1 here: this is not Windows
 
 // The version record GetWindowsVersion maps; tests inject one, the host has none (-1).
 struct VersionRecord {
@@ -157,7 +168,7 @@ struct VersionRecord {
   int major = 0;
   int minor = 0;
 };
-int MapWindowsVersion(const VersionRecord& version);
+int MapWindowsVersion(const VersionRecord& version);  // 310, 950, 980, 2000, ...; -1 unknown
 void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (none)
 
 // ---- joystick ----------------------------------------------------------------------------------
@@ -175,6 +186,7 @@ struct Resource {
 };
 // The executable registers its table before start-up; lookups ignore the case of the name.
 void RegisterResources(const Resource* table, size_t count);
+// The registered resource of that type and name (case ignored), or nullptr.
 const Resource* FindResource(int type, const char* name);
 
 // ---- the shared random generator ---------------------------------------------------------------
