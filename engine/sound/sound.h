@@ -66,7 +66,7 @@ void EchoSweep(int handle, int interval, int count, int decay, int speed);
 
 // ---- recording of the mix (the headless runner's --audio-out) ---------------------------------
 
-void StartCapture();
+void StartCapture();                            // forgets what was captured and starts anew
 void CaptureFrame();                            // render the mix up to the virtual clock
 bool FinishCapture(const char* fileName);       // writes a 16-bit stereo WAVE file
 const std::vector<int16_t>& CapturedSamples();  // 44100 Hz stereo, interleaved
