@@ -18,7 +18,7 @@ void Startup() {
   // gives 0 after the engine's error box; a sound, -1 (and none at all without a sound device).
   ring = vuDraw::LoadObject("ring.bmp", 2);     // 2: the surface where the device prefers
   chime = vuSound::LoadObject("chime.wav", 1);  // 1: one copy plays at a time
-  vuSound::PlayMusic("tune.mid", 1);  // 1: the piece starts again at its end
+  vuSound::PlayMusic("tune.mid", 1);            // 1: the piece starts again at its end
 }
 // [/guide:load]
 

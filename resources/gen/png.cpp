@@ -58,7 +58,8 @@ std::string EncodePngKeyed(const Image& image) {
   std::string header;
   PutBE32(header, static_cast<uint32_t>(image.width()));
   PutBE32(header, static_cast<uint32_t>(image.height()));
-  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+  header +=
+      std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
   std::string raw;
   for (int y = 0; y < image.height(); ++y) {
     raw.push_back(0);  // filter type: none
