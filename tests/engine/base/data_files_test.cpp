@@ -32,6 +32,9 @@ class DataFilesTest : public vutest::EngineTest {
     hadHome_ = old != nullptr;
     if (old) savedHome_ = old;
     setenv("XDG_DATA_HOME", (dir_.path() + "/home").c_str(), 1);
+    const char* home = std::getenv("HOME");
+    savedUserHome_ = home ? home : "";
+    setenv("HOME", dir_.path().c_str(), 1);  // a fallback to ~/.local/share stays in the scratch
     start_ = fs::current_path();
   }
   void TearDown() override {
@@ -42,6 +45,7 @@ class DataFilesTest : public vutest::EngineTest {
     std::error_code ignored;
     fs::remove(data_, ignored);  // only when no other run still uses it
     fs::remove(data_.parent_path(), ignored);
+    setenv("HOME", savedUserHome_.c_str(), 1);
     if (hadHome_)
       setenv("XDG_DATA_HOME", savedHome_.c_str(), 1);
     else
@@ -56,7 +60,7 @@ class DataFilesTest : public vutest::EngineTest {
   }
 
   fs::path besideExe_, data_, start_;
-  std::string tag_, marker_, savedHome_;
+  std::string tag_, marker_, savedHome_, savedUserHome_;
   bool hadHome_ = false;
 };
 
@@ -84,11 +88,12 @@ TEST_F(DataFilesTest, TheProgramStaysWhereItIs) {
     int expected;
   };
   const std::string blocked = dir_.path() + "/a-file";
+  const std::string below = blocked + "/below";
   vutest::WriteFile(blocked, "x");
   const Case cases[] = {
       {"run from a folder that holds its files", true, true, nullptr, 0},
       {"not installed", false, false, nullptr, 0},
-      {"the player's folder cannot be made", false, true, (blocked + "/below").c_str(), -1},
+      {"the player's folder cannot be made", false, true, below.c_str(), -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
