@@ -42,9 +42,7 @@ class DataFilesTest : public vutest::EngineTest {
     for (const fs::path& p :
          {data_ / marker_, data_ / (tag_ + ".wav"), besideExe_ / (tag_ + ".wav")})
       fs::remove(p);
-    std::error_code ignored;
-    fs::remove(data_, ignored);  // only when no other run still uses it
-    fs::remove(data_.parent_path(), ignored);
+    // The folder itself stays (empty): a case running beside this one may be about to use it.
     setenv("HOME", savedUserHome_.c_str(), 1);
     if (hadHome_)
       setenv("XDG_DATA_HOME", savedHome_.c_str(), 1);
