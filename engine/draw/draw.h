@@ -1,4 +1,5 @@
-// vuDraw: the screen and its presentation, draw objects, blits and clipping, blends, text.
+// vuDraw: the screen and its presentation, draw objects, blits and clipping, blends, text, and
+// the geometric effects and clip-rectangle wipes.
 #pragma once
 #include <cstdint>
 
@@ -6,14 +7,18 @@
 #include "draw/blit.h"
 #include "draw/fill.h"
 #include "draw/objects.h"
+#include "draw/rotate.h"
 #include "draw/screen_state.h"
 #include "draw/tables.h"
 #include "draw/text.h"
 #include "draw/text_state.h"
+#include "draw/transform.h"
+#include "draw/wipe.h"
 
 namespace vuDraw {
 
-struct State : ScreenState, ObjectState, TableState, TextState, BlendState {};
+struct State : ScreenState, ObjectState, TableState, TextState, BlendState, TransformState,
+               TunnelState, WipeRecord {};
 extern State state;
 void ResetState();
 

@@ -197,23 +197,31 @@ TEST_F(SceneMachineTest, ADeferredChangeEntersThePendingSceneWhenTheFadeEnds) {
 }
 
 TEST_F(SceneMachineTest, AChangeCancelsARunningWipe) {
-  vuPlatform::Rect saved{10, 20, 300, 200};
-  vuPlatform::Rect narrowed{100, 100, 120, 120};
   RequestScene(kSceneTitle);
   Run(1);
-  vuDraw::state.wipeState = 2;
-  vuDraw::state.savedClip = saved;
-  vuDraw::state.clipRect = narrowed;
+  vuDraw::SetClip(10, 20, 300, 200);
+  ASSERT_EQ(vuDraw::StartWipe(1, 7, 0, 0), 1);
+  vuDraw::UpdateWipe();
   Run(1);  // no change: the wipe goes on
   EXPECT_EQ(vuDraw::state.wipeState, 2);
-  EXPECT_EQ(vuDraw::state.clipRect.left, 100);
+  EXPECT_EQ(vuDraw::state.clipRect.left, 11);
   At(3, [](int) { RequestScene(kSceneGame); });
   Run(1);
   EXPECT_EQ(vuDraw::state.wipeState, 0);
-  EXPECT_EQ(vuDraw::state.clipRect.left, saved.left);
-  EXPECT_EQ(vuDraw::state.clipRect.top, saved.top);
-  EXPECT_EQ(vuDraw::state.clipRect.right, saved.right);
-  EXPECT_EQ(vuDraw::state.clipRect.bottom, saved.bottom);
+  EXPECT_EQ(vuDraw::state.clipRect.left, 10);
+  EXPECT_EQ(vuDraw::state.clipRect.top, 20);
+  EXPECT_EQ(vuDraw::state.clipRect.right, 300);
+  EXPECT_EQ(vuDraw::state.clipRect.bottom, 200);
+}
+
+TEST_F(SceneMachineTest, AChangeLeavesAClosedClipClosed) {
+  RequestScene(kSceneTitle);
+  Run(1);
+  vuDraw::BlankClip();
+  At(2, [](int) { RequestScene(kSceneGame); });
+  Run(1);
+  EXPECT_EQ(vuDraw::state.wipeState, -1);
+  EXPECT_EQ(vuDraw::state.clipRect.right, vuDraw::state.clipRect.left);
 }
 
 }  // namespace

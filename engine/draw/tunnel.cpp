@@ -1,0 +1,173 @@
+// The tunnel: a table of texture coordinates made once by BuildTunnel, then drawn every frame
+// with moving offsets, which makes the texture turn and fly along the tunnel. Drawing first
+// lays the texture out turned by the offsets (row v of the copy is texture row v + offsetV,
+// starting at column offsetU, both wrapped), so each pixel is then one lookup through the
+// entry's index v x texWidth + u: no wrapping and no multiply per pixel.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "draw/geometry_frame.h"
+#include "draw/geometry_math.h"
+#include "draw/rotate.h"
+
+namespace vuDraw {
+namespace {
+
+using geometry::Wrap;
+
+// The texture turned by the offsets, kept between calls so a frame allocates nothing.
+std::vector<uint16_t>& Turned() {
+  static std::vector<uint16_t> pixels;
+  return pixels;
+}
+
+void TurnTexture(const Surface& src, int width, int height, int offsetU, int offsetV) {
+  std::vector<uint16_t>& out = Turned();
+  out.resize(static_cast<size_t>(width) * height);
+  for (int v = 0; v < height; ++v) {
+    const uint16_t* row = src.Row((v + offsetV) % height);
+    uint16_t* to = out.data() + static_cast<size_t>(v) * width;
+    std::memcpy(to, row + offsetU, static_cast<size_t>(width - offsetU) * sizeof(uint16_t));
+    std::memcpy(to + (width - offsetU), row, static_cast<size_t>(offsetU) * sizeof(uint16_t));
+  }
+}
+
+// Four lookups, then one 8-byte store: the loads of the four are independent.
+void LookUpRow(uint16_t* dst, const uint32_t* index, int count, const uint16_t* texture) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const uint64_t a = texture[index[i]], b = texture[index[i + 1]];
+    const uint64_t c = texture[index[i + 2]], d = texture[index[i + 3]];
+    const uint64_t four = a | b << 16 | c << 32 | d << 48;
+    std::memcpy(dst + i, &four, sizeof four);
+  }
+  for (; i < count; ++i) dst[i] = texture[index[i]];
+}
+
+struct Centre {
+  int64_t x = 0, y = 0;
+};
+
+// Depth scale by kind, with T the texture's height over the period's view; other kinds keep
+// the previous entry's. Divisions are real ones: a divisor of 0 gives an infinite scale.
+double Depth(int kind, double T, int64_t adx, int64_t ady, double previous) {
+  switch (kind) {
+    case 0:
+      return T / 32;
+    case 1:
+      return T / ((static_cast<double>(ady) + 1) / 10);
+    case 2:
+      return T / ((static_cast<double>(adx) + 1) / 10);
+    case 3:
+      return T / static_cast<double>(std::max(adx, ady));
+    case 4:
+      return T / (static_cast<double>(adx + ady) / 2);
+    case 5:
+      return T / static_cast<double>(std::min(adx, ady));
+    default:
+      return previous;
+  }
+}
+
+double Distance(int kind, int64_t dx, int64_t dy, const Centre& c, double previous) {
+  const int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+  switch (kind) {
+    case 0:
+      return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    case 1:
+      return static_cast<double>(std::max(adx, ady));
+    case 2:
+      return static_cast<double>(adx + ady) / 2;
+    case 3:
+      return static_cast<double>(std::min(adx, ady));
+    case 4:
+      return static_cast<double>(adx);
+    case 5:
+      return static_cast<double>(ady);
+    case 6:
+      return static_cast<double>(c.x);
+    default:
+      return previous;
+  }
+}
+
+}  // namespace
+
+void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, int centreX,
+                 int centreY, int period, int centreMotion, int distanceKind, int depthKind) {
+  // The table has 640 x 480 entries of two 16-bit coordinates; a size it cannot hold leaves
+  // the previous table as it was.
+  if (texWidth < 1 || texHeight < 1 || texWidth > INT16_MAX || texHeight > INT16_MAX) return;
+  if (tableWidth < 1 || tableHeight < 1 || int64_t{tableWidth} * tableHeight > kTunnelEntries)
+    return;
+  TunnelState& s = state;
+  if (!s.tunnelTable) s.tunnelTable = std::make_unique<TunnelEntry[]>(kTunnelEntries);
+  if (!s.tunnelIndex) s.tunnelIndex = std::make_unique<uint32_t[]>(kTunnelEntries);
+  Centre c{centreX == -1 ? tableWidth / 2 : centreX, centreY == -1 ? tableHeight / 2 : centreY};
+  if (period == -1) period = 8;
+  if (period < 2) period = 2;
+  const double T = texHeight / (2 * std::tan(M_PI / period / 2));
+  if (centreMotion == 1) c.y = tableHeight;
+  if (centreMotion == 3) c.x = tableWidth;
+  if (centreMotion == 4) c.x = 0;
+  double D = 0, K = 0;
+  for (int j = 0; j < tableHeight; ++j) {
+    if (centreMotion == 1) --c.y;
+    if (centreMotion == 2) c.x = tableWidth;
+    if (centreMotion == 3 && c.x > 0) --c.x;
+    if (centreMotion == 4 && c.x < tableWidth) ++c.x;
+    TunnelEntry* row = s.tunnelTable.get() + static_cast<size_t>(j) * tableWidth;
+    uint32_t* index = s.tunnelIndex.get() + static_cast<size_t>(j) * tableWidth;
+    for (int i = 0; i < tableWidth; ++i) {
+      if (centreMotion == 2) --c.x;
+      const int64_t dx = i - c.x, dy = j - c.y;
+      D = Distance(distanceKind, dx, dy, c, D);
+      K = std::fabs(Depth(depthKind, T, std::llabs(dx), std::llabs(dy), K));
+      const double reach = std::sqrt(static_cast<double>(c.x) * static_cast<double>(c.x) +
+                                     static_cast<double>(c.y) * static_cast<double>(c.y));
+      const int u = static_cast<int>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) *
+                                     texWidth / (2 * M_PI));
+      // At the centre (D of 0) and where the depth divided by 0 the depth is not a number:
+      // such an entry shows the texture's first row.
+      int v = 0;
+      if (!geometry::TruncToInt(K * (reach - D) / D, &v)) v = 0;
+      row[i].u = static_cast<int16_t>(Wrap(u, texWidth));
+      row[i].v = static_cast<int16_t>(Wrap(v, texHeight));
+      index[i] = static_cast<uint32_t>(row[i].v) * texWidth + row[i].u;
+    }
+  }
+  s.tunnelTexWidth = texWidth;
+  s.tunnelTexHeight = texHeight;
+  s.tunnelWidth = tableWidth;
+  s.tunnelHeight = tableHeight;
+}
+
+int DrawTunnel(int x, int y, int offsetU, int offsetV, int obj) {
+  geometry::LockedPair lock(obj);
+  if (!lock.ok()) return 0;
+  const TunnelState& s = state;
+  const Surface& src = lock.src();
+  Surface& dst = lock.dst();
+  // Nothing to draw without a table, or from a texture larger than the draw object.
+  if (!s.tunnelTable || s.tunnelWidth == 0 || s.tunnelTexWidth > src.width ||
+      s.tunnelTexHeight > src.height)
+    return 1;
+  // Clipped to the back buffer.
+  const geometry::Span cols =
+      geometry::Span{0, s.tunnelWidth}.Meet({-int64_t{x}, dst.width - int64_t{x}});
+  const geometry::Span rows =
+      geometry::Span{0, s.tunnelHeight}.Meet({-int64_t{y}, dst.height - int64_t{y}});
+  if (cols.Empty() || rows.Empty()) return 1;
+  const int width = s.tunnelTexWidth, height = s.tunnelTexHeight;
+  TurnTexture(src, width, height, static_cast<int>(Wrap(offsetU, width)),
+              static_cast<int>(Wrap(offsetV, height)));
+  const int count = static_cast<int>(cols.to - cols.from);
+  for (int64_t j = rows.from; j < rows.to; ++j)
+    LookUpRow(dst.Row(static_cast<int>(y + j)) + (x + cols.from),
+              s.tunnelIndex.get() + j * s.tunnelWidth + cols.from, count, Turned().data());
+  return 1;
+}
+
+}  // namespace vuDraw
