@@ -28,7 +28,7 @@ struct Game {
 // Parses the options, opens the window, runs the game's start-up and the pump; returns the
 // process exit status.
 int Main(int argc, char** argv, const Game& game);
-const Game& CurrentGame();
+const Game& CurrentGame();  // the game Main (or SetCurrentGame) was given
 void SetCurrentGame(const Game& game);  // what Main does first; tests plug a game in directly
 
 // The window procedure: one message, the result the original returned.
@@ -49,6 +49,8 @@ void SetMusicLink(const MusicLink* link);  // nullptr: the sound engine's
 
 // ---- start-up and shutdown of the services -----------------------------------------------------
 
+// Releases fonts, sound and graphics, lets go of the single-instance lock and closes the window,
+// so the pump ends and Main returns; 1 always, and a second call does nothing.
 int Shutdown();
 // Ends the program now with the given exit status, from anywhere (a game's quit item, in the
 // middle of a frame): the shutdown runs, what the runner writes is finished (the frame's trace
@@ -56,6 +58,9 @@ int Shutdown();
 // runner that could not write its output makes the status 1, as at the end of a normal run.
 [[noreturn]] void ExitProgram(int status);
 int CheckError();  // errorRaised; when it is set, Shutdown is called first
+// Empties the wait slots and the key and mouse records, ignores system keys again and (full
+// screen) confines the cursor; 1 always.
+int ResetTimersAndInput();
 
 // ---- the window mode ---------------------------------------------------------------------------
 
@@ -64,16 +69,16 @@ int IsWindowed();  // 1 when the program runs in a window
 // offers full screen. file "" offers nothing, "*" offers it for this run, any other name also
 // remembers the choice by writing 1 into that file. 1: go on; 0: the program has been shut down.
 int CheckDisplayMode(const char* file);
-int ResetTimersAndInput();
 
 // ---- window switches ---------------------------------------------------------------------------
 
-const char* GetCommandLine();
+const char* GetCommandLine();  // the program's arguments joined by spaces ("" before Main)
+// Keys pressed with Alt held: 0 ignored, 1 passed on as keys, 2 passed on except Alt itself.
 void SetSysKeyMode(int mode);
-void EnableIme(int flag);
-void SetCursorPos(int x, int y);
-void ConfineCursor();
-void ReleaseCursor();
-int IsCursorConfined();
+void EnableIme(int flag);          // 1 lets the input method compose text, 0 turns it off
+void SetCursorPos(int x, int y);   // moves the mouse pointer to (x, y) of the game's screen
+void ConfineCursor();              // keeps the mouse pointer inside the window
+void ReleaseCursor();              // lets the mouse pointer leave the window
+int IsCursorConfined();            // 1 while ConfineCursor holds, else 0
 
 }  // namespace vuSystem

@@ -94,29 +94,38 @@ void ResetState();  // start-up defaults (tests call it between cases)
 // ---- timers, wait slots and frame clock --------------------------------------------------------
 
 uint32_t TimeGetTime();  // the platform's millisecond counter
+// Sets state.frameSeconds to the seconds since the last call; once at the start of each frame.
 void UpdateFrameClock();
-void ResetFrameClock();
+void ResetFrameClock();  // frameSeconds 0, counting from now (after a pause or an error box)
+// Wait slots 1..10: SetWait arms one to end `milliseconds` from now, InitWait makes it idle;
+// both return 1, or 0 after the engine's error box for a number outside 1..10.
 int SetWait(int number, uint32_t milliseconds);
 int InitWait(int number);
-int IsWaitOver(int number);
-void Sleep(uint32_t milliseconds);
+int IsWaitOver(int number);  // 1 once the slot's time has come, else 0 (also outside 1..10)
+void Sleep(uint32_t milliseconds);  // returns when the clock has moved past that many ms
 void ResetWaitSlots();  // every wait slot and the sleep deadline idle
+// Today's local date; weekday (3 bytes at least) gets the day's kanji in CP932, 日 .. 土.
+// Null pointers are skipped.
 void GetDate(int* year, int* month, int* day, char* weekday);
 // GetDate for a given moment instead of now (local time).
 void GetDateOf(std::time_t moment, int* year, int* month, int* day, char* weekday);
-void GetTime(int* hour, int* minute, int* second);
+void GetTime(int* hour, int* minute, int* second);  // local time now; null pointers skipped
 
 // ---- keyboard and mouse ------------------------------------------------------------------------
 
+// Steps a key's edge state once a frame: 1 just pressed, 3 held, 2 just released, 0 up; it
+// reads 0 while a transition runs, the backdrop is shown or the input is locked.
 void UpdateKey(int virtualKey, int& edgeState);
 // Another device (a game controller a game maps onto its keys) holds a key down or lets it go;
 // polled edge states read it as down while either the keyboard or the device holds it.
 void HoldKey(int virtualKey, bool held);
-int PushedKey(int code, ...);  // a list of codes ended by 0
-void SetCountKey(int virtualKey);
-int GetKeyCount();
-void LockInput();
-void ResetInput();
+// The first of the codes (ended by 0; 1 and 2 are the mouse buttons) pressed and then let go:
+// that code once, when it is released, else 0.
+int PushedKey(int code, ...);
+void SetCountKey(int virtualKey);  // counts releases of that key from 0
+int GetKeyCount();                 // the releases counted since SetCountKey
+void LockInput();                  // edge states read 0 and buttons are ignored until ResetInput
+void ResetInput();                 // unlocks the input and forgets the key held
 void RecordKeyDown(int virtualKey);  // first step of the game's key routine
 void RecordKeyUp(int virtualKey);
 void RecordButtonDown(int button);  // 1 left, 2 right
@@ -135,24 +144,47 @@ void SetInputHold(const InputHold& hold);
 int PolledInputHeld();
 // ---- errors, message boxes, debug log ----------------------------------------------------------
 
+// Beeps and shows the error box "source : message" (CP932, cut to 255 bytes at a whole
+// character), raises ErrorRaised and restarts the frame clock; 0 always. Null texts read as "".
 int ReportError(const char* source, const char* message, int code = 0);
-int ErrorRaised();
+int ErrorRaised();  // 1 once ReportError has run, else 0
+// A notice box with the printf-formatted CP932 text (cut to 253 bytes at a whole character).
 void Message(const char* format, ...);
-int Ask(const char* format, ...);
+int Ask(const char* format, ...);  // a yes/no box, as Message: 1 for yes, 0 for no
+// Appends the printf-formatted line to DEBUG.TXT in the working directory: fclose's result
+// (0 when written), or 0 when the file cannot be opened.
 int Log(const char* format, ...);
 // The beep before an error box; the sound engine installs a tone through its mixer.
 void SetBeepHandler(void (*beep)());
 
 // ---- paths, small files, system queries --------------------------------------------------------
 
+// The executable's folder with a trailing '/'; for saveDir 1 with a data root read, the root
+// and the executable's folder name instead. The text lives until the next call.
 const char* GetDirectory(int saveDir);
+// Reads the data root from the first line of `file` in the configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config); a missing file leaves no root.
 void ReadDataRoot(const char* file);
+// `file` beside the executable, cut to 255 bytes; the text lives until the next call.
 const char* MakeExePath(const char* file);
-void WriteInt(const char* file, int value);
-int ReadInt(const char* file);
+// A file the program reads from beside its executable: the path beside it when that file
+// exists, else the same name in the installed data folder (share/NAME/ beside the bin/ folder
+// of the executable NAME) when it is there, else the path beside the executable, whose open
+// then fails as before. A null name reads as "". (data_files.cpp)
+std::string FindDataFile(const char* name);
+// A program installed with its data folder and started elsewhere (from a desktop menu) works
+// in the player's folder $XDG_DATA_HOME/NAME: when `marker` is neither in the working
+// directory nor beside the executable but is in the data folder, the player's folder is made
+// (on first start, with the data folder's copy of each of the `seedCount` files in `seeds` that
+// it lacks) and becomes the working directory. Returns 1 when it did, 0 when the program stays
+// where it is, -1 when the player's folder could not be made or entered (the program stays).
+int EnterPlayerFolder(const char* marker, const char* const* seeds, int seedCount);
+void WriteInt(const char* file, int value);  // one number as text in GetDirectory(1)
+int ReadInt(const char* file);  // the number WriteInt stored; 0 for a missing file or no number
+// Free bytes on the working directory's disk, their low 32 bits as an int (drive is ignored).
 int GetDiskFree(char drive);
-int GetFreeMemory();
-int GetWindowsVersion();
+int GetFreeMemory();            // bytes of memory still available, at most INT_MAX
+int GetWindowsVersion();        // -1 here: this is not Windows
 
 // The version record GetWindowsVersion maps; tests inject one, the host has none (-1).
 struct VersionRecord {
@@ -160,7 +192,7 @@ struct VersionRecord {
   int major = 0;
   int minor = 0;
 };
-int MapWindowsVersion(const VersionRecord& version);
+int MapWindowsVersion(const VersionRecord& version);  // 310, 950, 980, 2000, ...; -1 unknown
 void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (none)
 
 // ---- joystick ----------------------------------------------------------------------------------
@@ -198,6 +230,7 @@ struct Resource {
 };
 // The executable registers its table before start-up; lookups ignore the case of the name.
 void RegisterResources(const Resource* table, size_t count);
+// The registered resource of that type and name (case ignored), or nullptr.
 const Resource* FindResource(int type, const char* name);
 
 // ---- the shared random generator ---------------------------------------------------------------

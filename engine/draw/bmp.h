@@ -16,6 +16,8 @@ struct Bitmap {
   std::vector<uint32_t> pixels;
 };
 
+// Decodes a BMP held in memory into *out; false, *out untouched, when it is not a usable BMP
+// (null pointers included).
 bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out);
 // Reads and decodes a file; false when it cannot be opened or is not a usable BMP.
 bool LoadBmpFile(const char* path, Bitmap* out);

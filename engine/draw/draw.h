@@ -31,11 +31,14 @@ void ResetState();
 int Screen(int width, int height, int type);
 // The graphics half of Screen: device, mode, surfaces, pixel-format fields and tables.
 int SetUpScreen(int width, int height, int type);
+// Ends the frame: steps a running transition and the backdrop viewer, waits for the vertical
+// blank when asked (at most 60 frames a second) and shows the back buffer.
 void Present();
-void SetVSync(int flag);
+void SetVSync(int flag);  // 1: Present waits for the vertical blank, 0: it does not
+// The display depths Screen tries, in order (the engine draws in 16 bits whatever is chosen).
 void RequestDisplayBits(int bits, int fallback1, int fallback2);
-void StartTransitionOut();
-void StartTransitionIn();
+void StartTransitionOut();  // starts the fade to black (transitionDirection +1)
+void StartTransitionIn();   // starts the fade back from black (transitionDirection -1)
 // Starts a screen transition of the given kind and length. Kind 0 fades the picture out
 // (transitionDirection +1) and the caller changes scene when transitionDirection is back to 0;
 // the other kinds lay the frame just drawn (captured now into the Screen sprite; kind 13 keeps
@@ -43,9 +46,12 @@ void StartTransitionIn();
 void StartTransition(int kind, int length);
 // Stops a running clip-rectangle wipe and gives back the clip rectangle it saved.
 void CancelWipe();
+// Loads the picture the transitions lay over the screen, black as its key: LoadObject's result.
 int LoadTransitionImage(const char* name);
+// Loads (or swaps in) the backdrop viewer's picture and tile, black as their key, `extent`
+// pixels to scroll; pictures that cannot be read give LoadObject's error box.
 void SetBackdrop(const char* picture, const char* tile, int extent);
-void ToggleBackdrop();
+void ToggleBackdrop();  // shows or hides the backdrop viewer; with an extent of 0 it stays hidden
 // Shutdown's release of the graphics: every draw object's surface, the back buffer and the
 // primary surface, then the device.
 void ReleaseGraphics();

@@ -58,7 +58,7 @@ bool LoadFromResource(DrawObject* entry, const char* name, int kind) {
 }
 
 bool LoadInto(DrawObject* entry, const char* name, int kind) {
-  const std::string path = std::string(vuSystem::GetDirectory(0)) + name;
+  const std::string path = vuSystem::FindDataFile(name);
   entry->surface = LoadBitmapSurface(path.c_str(), &entry->width, &entry->height, kind);
   if (entry->surface) {
     GiveDefaultKey(entry);

@@ -31,15 +31,31 @@ struct ObjectState {
   int keyFromTopLeft = 0;
 };
 
+// Kind 2 puts the surface where the device prefers, other values in system memory. A loader or
+// creator that fails shows the engine's error box (which raises ErrorRaised) and returns 0.
+
+// Loads the BMP `name` from beside the executable (else the installed data folder, else the
+// built-in resource of that name) into a free entry: its handle 4..1023, or 0 when the name is
+// longer than 30 bytes, the table is full or no image of that name can be read.
 int LoadObject(const char* name, int kind);
+// A blank width x height object: its handle, or 0 when the table is full or no surface can be made.
 int CreateObject(int width, int height, int kind);
+// Loads `name` into the entry of `handle` in place of its image: 1, or 0 when the handle is
+// outside the table (no box), the name is too long or the image cannot be read.
 int SwapObject(const char* name, int handle, int kind);
-void ReleaseObject(int handle);
+void ReleaseObject(int handle);  // frees the entry; a free entry or bad handle: nothing
+// The colour key objects get from now on: a COLORREF (the default, 0, is black).
 void SetDefaultColorKey(int colorRef);
-void UseTopLeftColorKey();
+void UseTopLeftColorKey();  // objects get their own top-left pixel as the key from now on
+// Sets an object's key (COLORREF, -1: its top-left pixel): the device's result, or
+// kDdErrInvalidObject for a free entry or bad handle.
 int SetObjectColorKey(int handle, int colorRef);
-int SetObjectColorKeyTopLeft(int handle);
+int SetObjectColorKeyTopLeft(int handle);  // SetObjectColorKey(handle, -1)
+// Gives `destination` the key pixel of `source`: the device's result, kDdErrInvalidObject for
+// a free entry or bad handle on either side.
 int CopyColorKey(int destination, int source);
+// Reloads every object whose surface was lost (files, resources, packs); blank ones come back
+// empty.
 void RestoreSurfaces();
 
 // ---- shared with the screen set-up, the blits and the image packs ----------------------------

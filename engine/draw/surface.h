@@ -23,6 +23,7 @@ struct Surface {
   bool systemMemory = false;       // placement asked for; drawing is the same either way
   vuPlatform::PixelFormat format;  // the display's format when the surface was made
 
+  // The first pixel of row y; the caller keeps y inside 0..height-1.
   uint16_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * pitch; }
   const uint16_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * pitch; }
 };
@@ -49,14 +50,16 @@ std::unique_ptr<Surface> CreateSurface(int width, int height, const vuPlatform::
 // Lock gives the first pixel of the whole surface, or nullptr when the surface is missing or
 // lost; every successful Lock is paired with one Unlock.
 uint16_t* LockSurface(Surface* surface);
-void UnlockSurface(Surface* surface);
+void UnlockSurface(Surface* surface);  // one lock fewer; a null or unlocked surface: nothing
 
-bool IsSurfaceLost(const Surface* surface);
+bool IsSurfaceLost(const Surface* surface);  // true for a lost surface, false for null
 // Brings a lost surface back; its memory comes back cleared, as lost video memory does.
 // Harmless on a surface that is not lost.
 int RestoreSurface(Surface* surface);
 
+// The pixel value left out by keyed copies: kDdOk, kDdErrInvalidObject for a null surface.
 int SetSurfaceColorKey(Surface* surface, uint16_t key);
+// Stores the key in *key: kDdOk, kDdErrNoColorKey without one, kDdErrInvalidObject for null.
 int GetSurfaceColorKey(const Surface* surface, uint16_t* key);
 
 }  // namespace vuDraw

@@ -7,18 +7,26 @@
 namespace vuDraw {
 
 // Face list and the font record; once after the screen's surfaces exist, and at shutdown.
-void InitFonts();
-void FreeFonts();
+void InitFonts();  // finds the Mincho and Gothic faces (Screen calls it)
+void FreeFonts();  // closes the faces and the open fonts (Shutdown calls it)
 
-// An open font on the back buffer: face 0 Mincho, 1 Gothic, other values keep the last face.
+// An open font on the back buffer: face 0 Mincho, 1 Gothic, other values keep the last face;
+// height in pixels, angle in tenths of a degree, weight 0..1000 (600 and above bold), italic
+// and underline 1/0. PutText draws nothing until one is open.
 void CreateFont(int face, int height, int angle, int weight, int italic, int underline);
+// As CreateFont, the face by its family name, matched through fontconfig; with no usable font
+// text is not drawn (one line on standard error says so, once).
 void CreateFontByName(const char* face, int height, int angle, int weight, int italic,
                       int underline);
-void DeleteFont();
+void DeleteFont();  // closes the open font; none open: nothing
+// Colours (COLORREF) of the text and of its background cells, drawn only when transparent is 0.
 void SetTextColors(uint32_t text, uint32_t back, int transparent);
+// Draws one line of CP932 text with its top-left at (x, y), clipped to the back buffer; a null
+// text or no open font draws nothing.
 void PutText(int x, int y, const char* s);
 // Word-wrapped text in a rectangle; align 0 left, 1 centre, 2 right, others draw nothing.
 void PutTextRect(int left, int top, int right, int bottom, const char* s, int align);
+// The height in pixels PutTextRect would fill with the open font (0 without one).
 int MeasureTextRect(int left, int top, int right, int bottom, const char* s);
 
 // Laid-out blocks, composed on the Font sprite (draw object 2). Style: bits 0-7 extra line
@@ -37,9 +45,11 @@ void PrepareSmoothTextBlock(int x, int y, int right, int bottom, const char* s, 
 // Shows a prepared block a character per interval; 1 once the whole block is shown.
 int RevealText(float interval);
 
-void ShowFps();
-void ResetFpsTimer();
+void ShowFps();        // counts the frame and draws the frame rate (refreshed every 2 s) top left
+void ResetFpsTimer();  // starts the frame-rate count afresh
+// One line in 12-pixel Gothic, white on dark blue, for debugging; opens and closes its own font.
 void DebugText(int x, int y, const char* s);
+// As DebugText, formatted as printf does; a text longer than 255 bytes is cut.
 void DebugTextF(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 }  // namespace vuDraw

@@ -1,6 +1,7 @@
 // POSIX files and system queries: the executable's path, XDG folders, memory and disk space.
 #include "platform/host.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -30,6 +31,30 @@ std::string ConfigDirectory() {
 }
 
 std::string RuntimeDirectory() { return EnvOr("XDG_RUNTIME_DIR", "/tmp"); }
+
+std::string DataHomeDirectory() {
+  const char* home = std::getenv("HOME");
+  return EnvOr("XDG_DATA_HOME", std::string(home ? home : "") + "/.local/share");
+}
+
+bool IsFile(const std::string& path) {
+  struct stat s {};
+  return stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
+// Makes each missing folder along the path; an existing one is left as it is.
+bool MakeDirectories(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    struct stat s {};
+    if (stat(part.c_str(), &s) != 0 && mkdir(part.c_str(), 0700) != 0) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat s {};
+  return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+bool ChangeDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
 
 uint64_t AvailableMemory() {
   FILE* f = std::fopen("/proc/meminfo", "r");

@@ -125,8 +125,9 @@ int InitMusic() {
 
 void PlayMusic(const char* file, int loop) {
   char open[256];
-  int length = std::snprintf(open, sizeof open, "open \"%s%s\" type sequencer alias midi",
-                             vuSystem::GetDirectory(0), file ? file : "");
+  const std::string path = vuSystem::FindDataFile(file);
+  int length =
+      std::snprintf(open, sizeof open, "open \"%s\" type sequencer alias midi", path.c_str());
   if (state.musicOpen) {
     Send("stop midi");
     Send("close midi");
@@ -137,8 +138,7 @@ void PlayMusic(const char* file, int loop) {
   vuSound::MidiSetLoop(loop == 1);
   if (length < 0 || length >= static_cast<int>(sizeof open)) {
     // A path that does not fit would open the wrong file: no open at all, as for a missing file.
-    std::fprintf(stderr, "vu: no music from '%s%s': the path is too long\n",
-                 vuSystem::GetDirectory(0), file ? file : "");
+    std::fprintf(stderr, "vu: no music from '%s': the path is too long\n", path.c_str());
   } else {
     Send(open);
   }

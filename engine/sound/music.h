@@ -20,11 +20,14 @@ enum MusicResult {
   kMusicNotSupported = 5,    // open of a type other than sequencer
 };
 
-int InitMusic();
+int InitMusic();  // forgets any open piece and makes pieces loop; 1 always (Screen calls it)
+// Plays the MIDI file `file` (beside the executable, else the installed data folder) from its
+// start, in place of the piece playing; loop 1 plays it again at its end, other values once. A
+// missing or unreadable file, or a path longer than 255 bytes, plays nothing and is no error.
 void PlayMusic(const char* file, int loop);
-void StopMusic();
-void EndMusicLoop();
-void CloseMusic();
+void StopMusic();     // stops and closes the piece; none open: nothing
+void EndMusicLoop();  // the piece playing ends at its end instead of starting again
+void CloseMusic();    // stops and closes the sequencer's piece, whether PlayMusic opened it or not
 void OnMusicNotify();  // the end-of-piece handler, called by the window procedure
 
 // The sequencer's command-string interface. It understands exactly what the engine sends:

@@ -25,7 +25,7 @@ struct WaveData {
 };
 
 bool FromFile(const char* name, WaveData* out) {
-  std::string path = std::string(vuSystem::GetDirectory(0)) + name;
+  const std::string path = vuSystem::FindDataFile(name);
   if (ReadWave(path.c_str(), &out->format, &out->fileSamples) != 0) return false;
   out->samples = out->fileSamples.data();
   out->size = static_cast<uint32_t>(out->fileSamples.size());

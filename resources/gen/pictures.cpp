@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "png.h"
 #include "sheets.h"
 
 namespace {
@@ -53,5 +54,9 @@ int main(int argc, char** argv) {
   Save(dir, "IMG_TITLE.bmp", art::EncodeBmp(art::MakeTitle(s)));
   Save(dir, "IMG_MANUAL.bmp", art::EncodeBmp(art::MakeManual(s)));
   Save(dir, "MAIN.icon", art::MakeIcon(s));
+  // The desktop's icons: the window icon's 32-pixel art, and the same art at four times the size.
+  const art::Image& icon = s.sprites.Get("icon_32");
+  Save(dir, "icon_32.png", art::EncodePngKeyed(icon));
+  Save(dir, "icon_128.png", art::EncodePngKeyed(icon.Scaled(4)));
   return 0;
 }
