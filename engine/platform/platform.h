@@ -38,13 +38,15 @@ enum MessageKind : uint32_t {
 // wParam/lParam carry what the kind needs: the virtual-key code for keys, 1/0 for activation,
 // the packed position (x low 16 bits, y high 16 bits) for a move, the notification code for music.
 struct Message {
-  uint32_t kind = kMsgNone;
-  uintptr_t wParam = 0;
-  intptr_t lParam = 0;
+  uint32_t kind = kMsgNone;  // a MessageKind, or a kind of the program's own
+  uintptr_t wParam = 0;      // first argument: key code, activation flag, notification code
+  intptr_t lParam = 0;       // second argument: the packed position of a move or a click
 };
 
+// The notification code (wParam of kMsgMciNotify) of a piece of music that played to its end.
 inline constexpr uintptr_t kMciNotifySuccessful = 0x0001;
 
+// How the main window is shown: full screen, or a window at a whole-number scale.
 struct WindowOptions {
   bool fullScreen = true;  // borderless full screen; false: a window of width x height x scale
   int scale = 0;           // 0: the largest whole multiple that fits the desktop (windowed), or fit
@@ -52,15 +54,15 @@ struct WindowOptions {
 
 // Dialog styles and answers.
 enum DialogKind { kDialogError, kDialogNotice, kDialogQuestion };
-inline constexpr int kAnswerOk = 1;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
+inline constexpr int kAnswerOk = 1;   // the answer of an error or notice box
+inline constexpr int kAnswerYes = 6;  // a question answered yes
+inline constexpr int kAnswerNo = 7;   // a question answered no, or closed
 
 // The MIDI output: the synthesiser renders into the engine's own mix on every backend. A
 // deterministic backend waits for the soundfont to load, so when music starts never depends on
 // how fast the disk is; a real one plays silence meanwhile rather than stall the audio thread.
 struct MidiOutput {
-  bool waitsForSynth;
+  bool waitsForSynth;  // true: a song waits for the soundfont; false: silence until it is loaded
 };
 
 // One reading of a game controller. Axes run 0..65535 with the centre at kJoystickCentre;
@@ -68,29 +70,31 @@ struct MidiOutput {
 // shoulders, then the pad's up, down, left and right). A device gets a new attachment number each
 // time it appears in its slot, and its position at that moment is kept as its rest.
 inline constexpr int kJoystickCount = 2;
-inline constexpr int kJoystickCentre = 32767;
-inline constexpr int kJoystickAxisMax = 65535;
+inline constexpr int kJoystickCentre = 32767;   // an axis at rest
+inline constexpr int kJoystickAxisMax = 65535;  // an axis at its far end (0 the other end)
+// The controller's buttons by number: button n is bit n - 1 of JoystickReading::buttons.
 enum JoystickButton {
   kPadA = 1, kPadB, kPadX, kPadY, kPadBack, kPadGuide, kPadStart, kPadLeftStick, kPadRightStick,
   kPadLeftShoulder, kPadRightShoulder, kPadUp, kPadDown, kPadLeft, kPadRight
 };
-inline constexpr int kJoystickButtonCount = 32;
+inline constexpr int kJoystickButtonCount = 32;  // buttons a reading can carry, one bit each
+// What a controller's slot holds at one read: its stick, its buttons and its rest position.
 struct JoystickReading {
-  int x = 0;
-  int y = 0;
-  uint32_t buttons = 0;
-  uint32_t attachment = 0;
-  int restX = 0;
-  int restY = 0;
+  int x = 0;                // the stick's horizontal axis, 0 (left) .. 65535 (right)
+  int y = 0;                // the stick's vertical axis, 0 (up) .. 65535 (down)
+  uint32_t buttons = 0;     // bit n down: button n + 1 is held
+  uint32_t attachment = 0;  // 1, 2, ...: changes whenever a device appears in the slot
+  int restX = 0;            // x when the device appeared, taken as its centre
+  int restY = 0;            // y when the device appeared
 };
 
 // What a scripted backend offers the headless runner: its virtual clock, its key table and its
 // joysticks (a joystick appears at rest on its first line, or on attach).
 struct Script {
-  void (*setClock)(uint32_t ms);
-  void (*advanceClock)(uint32_t ms);
-  void (*setKey)(int virtualKey, bool down);
-  void (*attachJoystick)(int id, bool attached);
+  void (*setClock)(uint32_t ms);                  // sets the virtual clock to ms
+  void (*advanceClock)(uint32_t ms);              // moves the virtual clock on by ms
+  void (*setKey)(int virtualKey, bool down);      // codes outside 0..255 are ignored
+  void (*attachJoystick)(int id, bool attached);  // ids outside 0..1 are ignored
   void (*setJoystickAxis)(int id, int axis, int value);  // axis 0 = X, 1 = Y; 0..65535
   void (*setJoystickButton)(int id, int button, bool down);  // button 1..32
 };
@@ -98,9 +102,9 @@ struct Script {
 // One backend: its name, the window and its events, the audio output, the MIDI output and the
 // clock, and what it offers a scripted run.
 struct Driver {
-  const char* name;
-  bool (*init)();
-  void (*quit)();
+  const char* name;  // "sdl" or "headless", as Select takes it
+  bool (*init)();    // starts the backend; false (with a line on standard error) when it cannot
+  void (*quit)();    // stops it and frees what init and the window took
   // ---- clock
   uint32_t (*milliseconds)();  // counts from the program's start, wraps at 2^32
   uint64_t (*nanoseconds)();   // high-resolution monotonic, for frame pacing
@@ -108,38 +112,45 @@ struct Driver {
   // a real one needs nothing.
   void (*letTimePass)(uint32_t ms);
   // ---- window and events
+  // Opens the main window showing a width x height picture; false (with a line on standard
+  // error) when it cannot.
   bool (*createWindow)(const char* title, int width, int height, const WindowOptions& options);
-  void (*destroyWindow)();
-  void (*raiseWindow)();
-  void (*minimizeWindow)();
+  void (*destroyWindow)();   // closes the window and posts kMsgDestroy; nothing without a window
+  void (*raiseWindow)();     // restores the window and brings it to the front
+  void (*minimizeWindow)();  // minimises the window; nothing without a window
+  // Sets the window's icon from width x height ARGB pixels; nothing for a NULL argb or no window.
   void (*setWindowIcon)(const uint32_t* argb, int width, int height);
   bool (*peekMessage)(Message* out);            // removes the message it returns
   void (*waitMessage)();                        // blocks until a message is waiting
   void (*postMessage)(const Message& message);  // safe from any thread
-  bool (*keyDown)(int virtualKey);
-  void (*showCursor)(bool shown);
-  void (*setCursorPos)(int x, int y);
-  void (*confineCursor)(bool confined);
+  bool (*keyDown)(int virtualKey);       // true while the key is held; false outside 1..255
+  void (*showCursor)(bool shown);        // shows or hides the mouse cursor over the window
+  void (*setCursorPos)(int x, int y);    // moves the cursor to a point of the picture
+  void (*confineCursor)(bool confined);  // keeps the cursor inside the full-screen window
+  // Shows a modal box and returns kAnswerOk, or kAnswerYes / kAnswerNo for a question.
   int (*dialog)(DialogKind kind, const char* title, const char* text);
-  void (*beep)();
-  int (*desktopBits)();
-  bool (*waitVerticalBlank)();
+  void (*beep)();                        // the system's warning sound, where there is one
+  int (*desktopBits)();                  // the desktop's bits per pixel (24 reads as 32)
+  bool (*waitVerticalBlank)();           // waits for the next frame's time; true when it did
+  // Shows a finished picture of width x height pixels, pitchPixels apart, in the given format;
+  // nothing for NULL pixels or no window.
   void (*presentFrame)(const uint16_t* pixels, int width, int height, int pitchPixels,
                        const PixelFormat& format);
-  PixelFormat (*displayFormat)();
+  PixelFormat (*displayFormat)();        // the 16-bit layout the display wants
   void (*enableIme)(bool enabled);  // the input method (text composition) for the window
   // ---- game controllers: false when slot id (0 or 1) holds no device; reads it afresh
+  // Reads slot id afresh into *out; false when the slot holds no device. The wrapper checks id.
   bool (*readJoystick)(int id, JoystickReading* out);
   // ---- output and the rest
-  const AudioBackend* audio;
-  MidiOutput midi;
+  const AudioBackend* audio;  // the sound output
+  MidiOutput midi;            // how music waits for its synthesiser
   bool singleInstance;  // one copy at a time (a scripted run may overlap others)
   const Script* script;  // nullptr: the backend cannot be scripted
 };
 
 // Every backend, the default first.
 extern const Driver* const drivers[];
-extern const int driverCount;
+extern const int driverCount;  // the number of entries in drivers
 
 const Driver* FindDriver(const char* name);  // nullptr: no backend of that name
 // Chooses a backend by name. Called once at start-up (tests call it again to switch); returns
@@ -148,43 +159,56 @@ const Driver* FindDriver(const char* name);  // nullptr: no backend of that name
 bool Select(const char* name);
 // The name start-up asks for: "headless" with the option, else VU_PLATFORM, else the default.
 const char* BackendFromEnvironment(bool headlessOption = false);
-const Driver& Current();
-void Shutdown();
+const Driver& Current();  // the chosen backend (headless until Select chose another)
+void Shutdown();          // stops the chosen backend if it runs; nothing otherwise
+// A wait of ms is about to be spent polling the clock: the headless clock moves on by ms.
 void LetTimePass(uint32_t ms);
 const Script* CurrentScript();  // the chosen backend's, or nullptr
 
-// Thin wrappers over the current driver.
+// ---- thin wrappers over the current driver
+// Milliseconds since the program started, wrapping at 2^32 (headless: the virtual clock).
 uint32_t Milliseconds();
-uint64_t Nanoseconds();
+uint64_t Nanoseconds();  // a monotonic clock in nanoseconds, for frame pacing
+// Opens the main window for a width x height picture; false (with a line on standard error) when
+// the window cannot be made.
 bool CreateMainWindow(const char* title, int width, int height, const WindowOptions& options);
-void DestroyMainWindow();
-void RaiseMainWindow();
-void MinimizeMainWindow();
+void DestroyMainWindow();   // closes the main window and posts kMsgDestroy; nothing without one
+void RaiseMainWindow();     // restores the main window and brings it to the front
+void MinimizeMainWindow();  // minimises the main window; nothing without one
+// Sets the window's icon from width x height ARGB pixels; nothing for a NULL argb or no window.
 void SetWindowIcon(const uint32_t* argb, int width, int height);
-bool PeekMessage(Message* out);
-void WaitMessage();
+bool PeekMessage(Message* out);  // true and *out filled when a message waited (it is removed)
+void WaitMessage();              // blocks until a message waits (headless: returns at once)
+// Queues a message for the window procedure; safe from any thread.
 void PostMessage(uint32_t kind, uintptr_t wParam = 0, intptr_t lParam = 0);
-bool KeyDown(int virtualKey);
-void ShowCursor(bool shown);
+bool KeyDown(int virtualKey);  // true while the key is held; false for codes outside 1..255
+void ShowCursor(bool shown);   // shows or hides the mouse cursor over the window
+// Moves the cursor to (x, y) of the picture plus the window's origin; nothing without a window.
 void SetCursorPos(int x, int y);
-void ConfineCursor(bool confined);
+void ConfineCursor(bool confined);  // keeps the cursor inside the window while full screen
+// Shows a modal box; returns kAnswerOk, or kAnswerYes / kAnswerNo for a question (No when the
+// box cannot be shown; the text then goes to standard error).
 int Dialog(DialogKind kind, const char* title, const char* text);
-void Beep();
-int DesktopBits();
+void Beep();        // the system's warning sound, where the backend has one
+int DesktopBits();  // the desktop's bits per pixel, 24 read as 32 (32 when it cannot be asked)
+// Waits until the next frame may be shown, at most 60 a second; returns true.
 bool WaitVerticalBlank();
+// Shows a finished width x height picture whose rows are pitchPixels apart; nothing for NULL
+// pixels or no window.
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels,
                   const PixelFormat& format);
+// The display's 16-bit layout: 5-6-5, or 5-5-5 when VU_PIXEL_FORMAT is 555.
 PixelFormat DisplayFormat();
-void EnableIme(bool enabled);
+void EnableIme(bool enabled);  // switches the input method's text composition on or off
 bool ReadJoystick(int id, JoystickReading* out);  // false for an id outside 0..1
 
 // The sdl driver's millisecond counter runs from an origin on its monotonic clock (its
 // nanoseconds), taken when the program starts. Tests move the origin back to stand for a
 // program that has run that long.
 uint64_t SdlClockOrigin();
-void SetSdlClockOrigin(uint64_t nanoseconds);
+void SetSdlClockOrigin(uint64_t nanoseconds);  // sets the origin SdlClockOrigin returns
 
-extern const Driver sdlDriver;
-extern const Driver headlessDriver;
+extern const Driver sdlDriver;       // a real window, sound and controllers through SDL2
+extern const Driver headlessDriver;  // virtual clock, scripted input, no window (for tests)
 
 }  // namespace vuPlatform
