@@ -14,81 +14,88 @@ namespace vuSystem {
 
 // ---- state, one piece per area -----------------------------------------------------------------
 
+// The application shell's view of the window and the program's life.
 struct WindowState {
   int windowHandle = 0;    // 1 while the main window exists
   int instanceHandle = 0;  // 1 once the program instance is kept
-  std::string commandLine;
+  std::string commandLine;  // the command-line text the program was started with
   int mutexHandle = 0;  // 1 while the single-instance lock is held
-  int fullScreen = 1;
-  int appActive = 0;
+  int fullScreen = 1;   // 1: the program runs full screen; nothing in the engine clears it
+  int appActive = 0;    // 1 while the application is the active one (set by activation messages)
   int closeState = 0;  // 0 running, 1 close requested by the window, 2 shut down
-  int shutdownDone = 0;
-  int cursorShown = 1;
-  int messageBoxOpen = 0;
-  int originX = 0;
-  int originY = 0;
-  int sysKeyMode = 0;
-  int imeEnabled = 0;
+  int shutdownDone = 0;    // 1 once Shutdown has run (it runs at most once)
+  int cursorShown = 1;     // the engine's view of the system cursor's visibility
+  int messageBoxOpen = 0;  // 1 while a message box is open; the cursor stays visible meanwhile
+  int originX = 0;  // the window's picture origin on the desktop, from the last move message
+  int originY = 0;  // as originX, vertically
+  int sysKeyMode = 0;  // system keys: 0 swallowed, 2 all but Alt reach the game, else all do
+  int imeEnabled = 0;  // the last value given to EnableIme
   int cursorConfined = 0;  // which of ConfineCursor/ReleaseCursor was called last
 };
 
 // Set by every error box and cleared only by the screen set-up: a caller can stop the program
 // after a failed start-up (vuSystem::CheckError). vuDraw::state.errorRaised reads the same flag.
 struct ErrorState {
-  int errorRaised = 0;
+  int errorRaised = 0;  // 1 once an error box was shown
 };
 
+// The frame clock, the wait slots and the sleep deadline, in the platform's milliseconds.
 struct ClockState {
-  float frameSeconds = 0.0f;
-  uint32_t lastFrameTime = 0;
+  float frameSeconds = 0.0f;   // seconds between the last two frames
+  uint32_t lastFrameTime = 0;  // TimeGetTime at the last clock update
+  // Deadlines in TimeGetTime milliseconds for wait numbers 1..10; 999999999 = idle.
   uint32_t waitSlots[10] = {999999999, 999999999, 999999999, 999999999, 999999999,
                             999999999, 999999999, 999999999, 999999999, 999999999};
-  uint32_t sleepDeadline = 999999999;
+  uint32_t sleepDeadline = 999999999;  // the deadline of the last Sleep
 };
 
+// The keys and mouse buttons the window procedure recorded, and PushedKey's progress.
 struct InputState {
-  int keyHeld = 0;
-  int lastKeyPressed = 0;
-  int buttonHeld = 0;
-  int lastButtonPressed = 0;
-  int scrollKey = 0;
-  int countKey = 0;
-  int countKeyReleases = 0;
+  int keyHeld = 0;            // the last key pressed while it is still down; 0 once released
+  int lastKeyPressed = 0;     // the last key pressed; kept after release until PushedKey takes it
+  int buttonHeld = 0;         // 1 while the left button is down, 2 the right; 0 once released
+  int lastButtonPressed = 0;  // 1 or 2, the last mouse button pressed; kept until taken
+  int scrollKey = 0;          // the key pressed over the backdrop viewer; 0 once released
+  int countKey = 0;           // the key whose releases are counted
+  int countKeyReleases = 0;   // releases of countKey since SetCountKey
+  // PushedKey: 0 waiting for every key and button to be up, 1 armed, 2 a listed code went down.
   int pushedState = 0;
-  int pushedCode = 0;
-  int inputLock = 0;
+  int pushedCode = 0;  // the code that went down while armed
+  int inputLock = 0;   // 1: polled keys read up, presses are neither recorded nor passed on
   bool keysHeldByDevice[256] = {};  // keys another device holds down (HoldKey)
 };
 
 // One game controller's ramps and edge states; they change only when the matching query runs.
 struct JoystickRecord {
   float axisLevelX = 0.0f;  // -100..100
-  float axisLevelY = 0.0f;
+  float axisLevelY = 0.0f;  // -100..100; ramps while the stick is held up or down
   float axisRate = 0.0f;  // level units per second
   float buttonLevel[4] = {};  // 0..100, buttons 1..4
-  float buttonRate = 0.0f;
+  float buttonRate = 0.0f;    // level units per second for the button levels
   int buttonState[4] = {};  // edge states of buttons 1..4, as the keys'
 };
 
+// Both controllers' records and the centres their directions are judged against.
 struct JoystickState {
-  JoystickRecord joysticks[2];
+  JoystickRecord joysticks[2];  // ids 0 and 1
   int centreX[2] = {};  // raw position at start-up, or when the device appeared; 0 when absent
-  int centreY[2] = {};
+  int centreY[2] = {};  // as centreX, vertically
   uint32_t joystickAttachment[2] = {};  // the device the centre belongs to (0: none)
 };
 
+// The buffers the path functions answer in; each is rewritten by the next call.
 struct PathState {
-  char exeDirectory[256] = {};
-  char dataRoot[256] = {};
-  char exeFolderName[256] = {};
-  char pathBuffer[256] = {};
+  char exeDirectory[256] = {};   // GetDirectory's answer
+  char dataRoot[256] = {};       // the data root ReadDataRoot read; empty: none
+  char exeFolderName[256] = {};  // the executable's folder name and '/', as GetDirectory found it
+  char pathBuffer[256] = {};     // MakeExePath's answer
 };
 
 // The window's part is written by the application shell, and by the message boxes here, which
 // show the cursor while they are open.
 struct State : WindowState, ClockState, InputState, JoystickState, PathState, ErrorState {};
 
-extern State state;
+extern State state;  // the one vuSystem state
 void ResetState();  // start-up defaults (tests call it between cases)
 
 // ---- timers, wait slots and frame clock --------------------------------------------------------
@@ -100,7 +107,7 @@ void ResetFrameClock();  // frameSeconds 0, counting from now (after a pause or 
 // Wait slots 1..10: SetWait arms one to end `milliseconds` from now, InitWait makes it idle;
 // both return 1, or 0 after the engine's error box for a number outside 1..10.
 int SetWait(int number, uint32_t milliseconds);
-int InitWait(int number);
+int InitWait(int number);  // makes wait slot 1..10 idle; 1, or 0 after the error box
 int IsWaitOver(int number);  // 1 once the slot's time has come, else 0 (also outside 1..10)
 void Sleep(uint32_t milliseconds);  // returns when the clock has moved past that many ms
 void ResetWaitSlots();  // every wait slot and the sleep deadline idle
@@ -127,18 +134,19 @@ int GetKeyCount();                 // the releases counted since SetCountKey
 void LockInput();                  // edge states read 0 and buttons are ignored until ResetInput
 void ResetInput();                 // unlocks the input and forgets the key held
 void RecordKeyDown(int virtualKey);  // first step of the game's key routine
+// A key let go: clears the key held, the scroll key or adds a release, where it is that key.
 void RecordKeyUp(int virtualKey);
 void RecordButtonDown(int button);  // 1 left, 2 right
-void RecordButtonUp(int button);
+void RecordButtonUp(int button);    // clears the button held when it is that button
 
 // Whether the screen holds the keys: while a transition runs or the backdrop viewer is shown,
 // edge states read 0, and a key pressed over the backdrop scrolls it instead of counting as
 // pressed. The drawing layer answers through this link; without one nothing holds the keys.
 struct InputHold {
-  int (*transitionRunning)() = nullptr;
-  int (*backdropShown)() = nullptr;
+  int (*transitionRunning)() = nullptr;  // 1 while a transition runs; nullptr: never
+  int (*backdropShown)() = nullptr;      // 1 while the backdrop viewer is shown; nullptr: never
 };
-void SetInputHold(const InputHold& hold);
+void SetInputHold(const InputHold& hold);  // installs the link; a null member reads as 0
 // 1 while polled edge states (keys and joystick buttons) read as up: a transition, the backdrop
 // viewer or the input lock.
 int PolledInputHeld();
@@ -188,9 +196,9 @@ int GetWindowsVersion();        // -1 here: this is not Windows
 
 // The version record GetWindowsVersion maps; tests inject one, the host has none (-1).
 struct VersionRecord {
-  int platformId = -1;
-  int major = 0;
-  int minor = 0;
+  int platformId = -1;  // 0 Win32s, 1 the 9x line, 2 the NT line; anything else unknown
+  int major = 0;        // major version number
+  int minor = 0;        // minor version number
 };
 int MapWindowsVersion(const VersionRecord& version);  // 310, 950, 980, 2000, ...; -1 unknown
 void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (none)
@@ -201,19 +209,27 @@ void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (no
 // (or with an id outside 0..1, or a button outside 1..4 for the edge states and levels) the
 // outputs are 0 and nothing changes, and JoyDirection8 answers 5. Pointer outputs may be null.
 int InitJoystick();  // calibrates both and clears their records; 0
+// Takes each controller's present position as its centre (0 and no device for an empty slot).
 void CalibrateJoystick();
 void ResetJoystick();  // levels to 0; rates and edge states stay
+// Sets the level units per second the axis and button levels ramp at; nothing for a bad id.
 void SetJoystickRates(int id, float axisRate, float buttonRate);
-void GetJoystickCentre(int id, int* cx, int* cy);
+void GetJoystickCentre(int id, int* cx, int* cy);  // the centre taken; 0, 0 for a bad id
 int JoyButtonDown(int id, int button);  // any button 1..32
-void JoyButtons(int id, int* b1, int* b2, int* b3, int* b4);
+void JoyButtons(int id, int* b1, int* b2, int* b3, int* b4);  // 1 for each of buttons 1..4 held
+// Steps and returns button 1..4's edge state: 1 just pressed, 3 held, 2 just released, 0 up.
 int JoyButtonState(int id, int button);
-void JoyButtonStates(int id, int* s1, int* s2, int* s3, int* s4);
+void JoyButtonStates(int id, int* s1, int* s2, int* s3, int* s4);  // JoyButtonState for 1..4
+// Steps and returns button 1..4's level: it ramps 0..100 while held, 0 when released.
 int JoyButtonLevel(int id, int button);
-void JoyButtonLevels(int id, int* l1, int* l2, int* l3, int* l4);
-void JoyPosition(int id, int* x, int* y);
+void JoyButtonLevels(int id, int* l1, int* l2, int* l3, int* l4);  // JoyButtonLevel for 1..4
+void JoyPosition(int id, int* x, int* y);  // the stick's raw axes, 0..65535
+// Each axis against its centre: -1 left or up, 1 right or down, 0 between (AxisDirection).
 void JoyDirection(int id, int* dx, int* dy);
+// The stick's direction as a keypad digit: 8 up, 2 down, 4 left, 6 right, 7 9 1 3 the
+// diagonals, 5 centred.
 int JoyDirection8(int id);
+// Steps the axis levels: -100..100, ramping towards the pushed side and back to 0 on release.
 void JoyAxisLevels(int id, int* ax, int* ay);
 // The direction of one axis against its centre m: -1 at or below m / 2, +1 at or above
 // m + m / 2, else 0.
@@ -221,12 +237,14 @@ int AxisDirection(int position, int centre);
 
 // ---- embedded resources ------------------------------------------------------------------------
 
+// The kinds of embedded resource, as Resource::type holds them.
 enum ResourceType { kResourceBitmap, kResourceWave, kResourceData, kResourceIcon };
+// One embedded resource: a file's bytes built into the executable under a name.
 struct Resource {
-  int type;
-  const char* name;
-  const unsigned char* data;
-  size_t size;
+  int type;                   // a ResourceType
+  const char* name;           // matched without regard to case
+  const unsigned char* data;  // the file's bytes
+  size_t size;                // bytes at data
 };
 // The executable registers its table before start-up; lookups ignore the case of the name.
 void RegisterResources(const Resource* table, size_t count);
@@ -238,6 +256,6 @@ const Resource* FindResource(int type, const char* name);
 // The classic 15-bit linear congruential generator, so a seed replays the same game everywhere.
 void Srand(uint32_t seed);
 int Rand();  // 0..32767
-inline constexpr int kRandMax = 32767;
+inline constexpr int kRandMax = 32767;  // the largest value Rand returns
 
 }  // namespace vuSystem
