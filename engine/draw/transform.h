@@ -10,31 +10,49 @@ namespace vuDraw {
 struct TransformState {
   float wavePhase = 0.0f;  // degrees
   int waveRowSign = 1;     // interlaced waves: flips after every row, also from call to call
-  float tiledScrollX = 0.0f;
-  float tiledScrollY = 0.0f;
+  float tiledScrollX = 0.0f;  // DrawTiledScroll's horizontal offset, pixels in -width..0
+  float tiledScrollY = 0.0f;  // DrawTiledScroll's vertical offset, pixels in -height..0
   float waveScrollPhase = 0.0f;  // degrees
-  float waveScrollRows = 0.0f;
+  float waveScrollRows = 0.0f;   // DrawWaveScroll's scroll, rows in 0 .. height - 1
   float tiledWavePhase = 0.0f;  // degrees
-  float tiledWaveRows = 0.0f;
+  float tiledWaveRows = 0.0f;   // DrawTiledWaveScroll's scroll, rows in 0 .. tile height - 1
   float rollPhase = 0.0f;  // rows
 };
 
+// The transformed blits draw nothing for a bad handle or a free entry (as Draw); their own
+// phase still moves on.
+
+// The source at (x, y), each row moved sideways by cos(row / rowsPerDegree + phase degrees) x
+// amplitude (rowsPerDegree 0: one degree a row); interlaced non-zero flips every other row.
 void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int obj, int srcLeft,
               int srcTop, int srcRight, int srcBottom, int interlaced);
+// Fills the screen with the source as tiles, scrolled by speedX and speedY pixels a second;
+// an empty source draws nothing.
 void DrawTiledScroll(float speedX, float speedY, int obj, int srcLeft, int srcTop, int srcRight,
                      int srcBottom);
+// DrawWave whose rows also scroll up through the source, scrollSpeed rows a second, wrapping;
+// y is where the source's row 0 lies.
 void DrawWaveScroll(int x, int y, int amplitude, int rowsPerDegree, float waveSpeed,
                     float scrollSpeed, int obj, int srcLeft, int srcTop, int srcRight,
                     int srcBottom);
+// Screen rows yTop..yBottom filled with the source tiled, waving and scrolling as
+// DrawWaveScroll; an empty source draws nothing.
 void DrawTiledWaveScroll(int yTop, int yBottom, int amplitude, int rowsPerDegree, float waveSpeed,
                          float scrollSpeed, int obj, int srcLeft, int srcTop, int srcRight,
                          int srcBottom);
+// Vertical pixelation: the source with each group of step rows showing its first row; step
+// below 1 draws nothing.
 void DrawRowBlocks(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
                    int srcBottom);
+// Only every step-th row of the source (0 nothing; below 0 random gaps of 1 to -step rows).
 void DrawSkipRows(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
                   int srcBottom);
+// The source with each row moved sideways by a random -amount .. amount - 1 pixels (amount 0
+// or below: a plain Draw).
 void DrawJitter(int x, int y, int amount, int obj, int srcLeft, int srcTop, int srcRight,
                 int srcBottom);
+// The source rolled round a drum, opaque, turning speed rows a second (forward 0: backwards);
+// a source under 2 rows high draws nothing.
 void DrawRoll(int x, int y, int forward, float speed, int obj, int srcLeft, int srcTop,
               int srcRight, int srcBottom);
 // Modes 0 plain, 1 mirrored left to right, 2 upside down, 3 turned by 180 degrees; 0 pixels
