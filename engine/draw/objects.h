@@ -10,25 +10,27 @@
 
 namespace vuDraw {
 
-inline constexpr int kDrawObjectCount = 1024;
+inline constexpr int kDrawObjectCount = 1024;  // handles 0..1023
 inline constexpr int kFirstLoadedObject = 4;  // 0..3 are the screen set-up's own sprites
-inline constexpr int kMaxObjectName = 30;
+inline constexpr int kMaxObjectName = 30;  // the longest name a loader takes, in bytes
 
+// One entry of the draw-object table: an image and what it takes to load it again.
 struct DrawObject {
-  std::unique_ptr<Surface> surface;
+  std::unique_ptr<Surface> surface;  // the image; nullptr in a free entry
   char name[32] = {};  // empty: the entry is free; "*": a blank object
-  int fromPack = 0;
-  int memoryKind = 2;
+  int fromPack = 0;    // 1 when the image came from an image pack, else 0
+  int memoryKind = 2;  // the memory kind a reload uses; every loader stores 2
   int colorKey = 0;  // COLORREF, or -1 for the image's own top-left pixel
-  uint16_t width = 0;
-  uint16_t height = 0;
+  uint16_t width = 0;   // the image's width in pixels
+  uint16_t height = 0;  // the image's height in pixels
 };
 
+// The draw-object table and the colour key new images get.
 struct ObjectState {
   // On the heap, so resetting the whole draw state stays cheap.
   std::unique_ptr<DrawObject[]> drawObjects = std::make_unique<DrawObject[]>(kDrawObjectCount);
-  int defaultColorKey = 0;
-  int keyFromTopLeft = 0;
+  int defaultColorKey = 0;  // the COLORREF new images get as their key (0: black)
+  int keyFromTopLeft = 0;   // 1: new images get their own top-left pixel as the key instead
 };
 
 // Kind 2 puts the surface where the device prefers, other values in system memory. A loader or
@@ -62,7 +64,7 @@ void RestoreSurfaces();
 
 // The entry of a handle, or nullptr outside 0..1023; the surface of a handle, or nullptr.
 DrawObject* ObjectAt(int handle);
-Surface* ObjectSurface(int handle);
+Surface* ObjectSurface(int handle);  // nullptr for a free entry or a handle outside 0..1023
 // A surface in the display's format for a memory kind (2: the device's choice, else system
 // memory).
 std::unique_ptr<Surface> CreateObjectSurface(int width, int height, int kind);
@@ -72,14 +74,20 @@ void ResetObjectEntry(DrawObject* entry);
 // The pixel value that stands for a COLORREF in the surface's format; -1 gives the surface's
 // top-left pixel. 0xFFFFFFFF when the surface cannot be locked.
 uint32_t ColorToPixel(Surface* surface, int colorRef);
+// Gives the surface the key pixel of a COLORREF (-1: its top-left pixel): the device's result,
+// kDdErrInvalidObject for a NULL surface.
 int ApplyColorKey(Surface* surface, int colorRef);
+// Stretches the bitmap's rectangle (sx, sy) of sw x sh (0: the bitmap's width or height) over
+// the whole surface: kDdOk, kDdErrGeneric for a NULL argument, kDdErrSurfaceLost when lost.
 int CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int sx, int sy, int sw, int sh);
+// The built-in bitmap resource named path, else the BMP file at path, as a new surface of the
+// memory kind, its size stored in *width and *height; nullptr when neither can be read.
 std::unique_ptr<Surface> LoadBitmapSurface(const char* path, uint16_t* width, uint16_t* height,
                                            int kind);
 
 // Images that came from an image pack are reloaded through the pack reader, which installs
 // itself here; without one such entries stay restored but blank.
 using PackReloader = int (*)(const char* name, int handle, int kind);
-void SetPackReloader(PackReloader reloader);
+void SetPackReloader(PackReloader reloader);  // nullptr: no pack reader
 
 }  // namespace vuDraw
