@@ -9,32 +9,37 @@ namespace vuDraw {
 
 // Where a noise-driven effect reads the noise table next, and the smoke's step counter.
 struct NoiseWalk {
-  int position = 0;
-  int counter = 0;
+  int position = 0;  // the next entry of the noise table
+  int counter = 0;   // pixels since the smoke last copied one unblurred
 };
 
+// Each noise-driven effect walks the noise table on its own, kept between calls.
 struct PixelEffectState {
-  NoiseWalk smokeWalk;
-  NoiseWalk smokeFadeWalk;
-  NoiseWalk noiseWalk;
-  NoiseWalk noiseRgbWalk;
+  NoiseWalk smokeWalk;      // Smoke's
+  NoiseWalk smokeFadeWalk;  // SmokeFade's
+  NoiseWalk noiseWalk;      // AddNoise's
+  NoiseWalk noiseRgbWalk;   // AddNoiseRGB's
 };
 
 // The area's picture rises about one row per call, lightly blurred; reads the row below the area.
 int Smoke(int x, int y, int w, int h);
+// Smoke that also fades: each field whose fade flag is non-zero drops by 1 where it is not 0.
 int SmokeFade(int fadeR, int fadeG, int fadeB, int x, int y, int w, int h);
 // Each inner pixel becomes the average of its four neighbours, walking in place.
 int SoftenArea(int x, int y, int w, int h);
+// SoftenArea that also fades: each flagged field drops by 1 where it is not 0.
 int SoftenAreaFade(int fadeR, int fadeG, int fadeB, int x, int y, int w, int h);
 // The area replaced by its enlargement anchored at (x, y), built in the Buffer sprite; sparse
 // writes only the top-left pixel (2x) or top-left 2 x 2 (4x) of each block.
 int ZoomArea2(int x, int y, int w, int h, int sparse);
+// ZoomArea2 at four times the size.
 int ZoomArea4(int x, int y, int w, int h, int sparse);
 // Pixelates the disc of the given radius around (cx, cy) in blocks of block x block; a block
 // below 1 changes nothing.
 int CircleMosaic(int cx, int cy, int radius, int block);
 // Adds noise (0..2, shifted left by shift) to every component, or to the flagged ones only.
 int AddNoise(int shift, int x, int y, int w, int h);
+// AddNoise to the fields whose add flag is non-zero only; a shift outside 0..5 acts as its end.
 int AddNoiseRGB(int addR, int addG, int addB, int shift, int x, int y, int w, int h);
 
 }  // namespace vuDraw
