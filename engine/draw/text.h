@@ -31,15 +31,22 @@ int MeasureTextRect(int left, int top, int right, int bottom, const char* s);
 
 // Laid-out blocks, composed on the Font sprite (draw object 2). Style: bits 0-7 extra line
 // spacing, 0x100 shadow, 0x200 thicken horizontally, 0x400 thicken vertically.
+// Lays s out from (x, y) with the open font, wrapping at right and ending before bottom,
+// composes it and draws it; a NULL s reads as "", no open font draws nothing.
 void PutTextBlock(int x, int y, int right, int bottom, const char* s, int style);
+// As PutTextBlock, composed but not drawn: RevealText shows it.
 void PrepareTextBlock(int x, int y, int right, int bottom, const char* s, int style);
 
 // Smooth (anti-aliased) blocks: glyphs at twice the size in the Font buffer sprite (draw
 // object 3), each line filtered down onto the Font sprite over the back buffer's pixels.
+// Opens the smooth font, face as CreateFont's, size the finished height in pixels.
 void CreateSmoothFont(int face, int size);
+// As CreateSmoothFont, the face by its family name, as CreateFontByName.
 void CreateSmoothFontByName(const char* face, int size);
-void DeleteSmoothFont();
+void DeleteSmoothFont();  // closes the smooth font; none open: nothing
+// As PutTextBlock, with the smooth font; no smooth font open draws nothing.
 void PutSmoothTextBlock(int x, int y, int right, int bottom, const char* s, int style);
+// As PutSmoothTextBlock, composed but not drawn: RevealText shows it.
 void PrepareSmoothTextBlock(int x, int y, int right, int bottom, const char* s, int style);
 
 // Shows a prepared block a character per interval; 1 once the whole block is shown.
