@@ -11,36 +11,38 @@
 
 namespace vuDraw {
 
+// A block of 16-bit pixels in the display's format, row after row.
 struct Surface {
-  int width = 0;
-  int height = 0;
+  int width = 0;   // in pixels
+  int height = 0;  // in rows
   int pitch = 0;  // pixels from one row to the next
-  std::vector<uint16_t> pixels;
+  std::vector<uint16_t> pixels;  // height x pitch pixels
   uint16_t colorKey = 0;  // source colour key (a single pixel value)
-  bool hasColorKey = false;
-  int lockCount = 0;
+  bool hasColorKey = false;  // true once a key was set
+  int lockCount = 0;         // locks not yet unlocked
   bool lost = false;               // tests raise it so the restore paths run
   bool systemMemory = false;       // placement asked for; drawing is the same either way
   vuPlatform::PixelFormat format;  // the display's format when the surface was made
 
   // The first pixel of row y; the caller keeps y inside 0..height-1.
   uint16_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * pitch; }
+  // As Row, for a surface that is only read.
   const uint16_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * pitch; }
 };
 
 // Results of surface operations, with the values the display device answered with, so that
 // callers comparing against them (and logs) read the same.
 inline constexpr int kDdOk = 0;
-inline constexpr int kDdErrGeneric = static_cast<int>(0x80004005u);
-inline constexpr int kDdErrInvalidObject = static_cast<int>(0x88760082u);
-inline constexpr int kDdErrInvalidRect = static_cast<int>(0x88760096u);
-inline constexpr int kDdErrNoColorKey = static_cast<int>(0x887600D7u);
-inline constexpr int kDdErrSurfaceLost = static_cast<int>(0x887601C2u);
+inline constexpr int kDdErrGeneric = static_cast<int>(0x80004005u);        // any other failure
+inline constexpr int kDdErrInvalidObject = static_cast<int>(0x88760082u);  // no such surface
+inline constexpr int kDdErrInvalidRect = static_cast<int>(0x88760096u);    // outside a surface
+inline constexpr int kDdErrNoColorKey = static_cast<int>(0x887600D7u);     // no key was set
+inline constexpr int kDdErrSurfaceLost = static_cast<int>(0x887601C2u);    // restore it first
 
 // The largest surface side and area the engine makes; larger requests fail like a device
 // that has no memory for them, so outside sizes can never ask for gigabytes.
 inline constexpr int kMaxSurfaceSide = 8192;
-inline constexpr int64_t kMaxSurfacePixels = 16 * 1024 * 1024;
+inline constexpr int64_t kMaxSurfacePixels = 16 * 1024 * 1024;  // width x height at most
 
 // A new surface of the given size in the given format, contents zero; nullptr when the size
 // is not positive, too large, or the memory cannot be had.
