@@ -11,9 +11,9 @@ namespace vuDraw {
 // A decoded image: rows from the top, each pixel 0x00RRGGBB (the byte order of a COLORREF
 // reversed, as the device context hands colours to a surface).
 struct Bitmap {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
+  int width = 0;                 // in pixels
+  int height = 0;                // in rows
+  std::vector<uint32_t> pixels;  // width x height, row after row, no padding
 };
 
 // Decodes a BMP held in memory into *out; false, *out untouched, when it is not a usable BMP

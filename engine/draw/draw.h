@@ -21,8 +21,8 @@ namespace vuDraw {
 
 struct State : ScreenState, ObjectState, TableState, TextState, BlendState, TransformState,
                TunnelState, WipeRecord, PixelEffectState {};
-extern State state;
-void ResetState();
+extern State state;  // the one vuDraw state
+void ResetState();   // every field back to its start value (tests call it between cases)
 
 // ---- screen set-up and presentation ------------------------------------------------------------
 

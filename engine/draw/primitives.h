@@ -6,15 +6,16 @@
 
 namespace vuDraw {
 
+// A point of the back buffer.
 struct Point {
-  int x = 0;
-  int y = 0;
+  int x = 0;  // column, 0 at the left
+  int y = 0;  // row, 0 at the top
 };
 
 // Each returns what giving the context back answers (kDdOk), or the surface's error when the
 // back buffer cannot give a context (missing or lost); GetPixelRGB answers nothing.
 int InvertRect(int left, int top, int right, int bottom);
-int PutPixel(int x, int y, uint32_t color);
+int PutPixel(int x, int y, uint32_t color);  // one pixel; outside the back buffer nothing
 // Outside the back buffer the context answers CLR_INVALID, read as 255, 255, 255.
 void GetPixelRGB(int x, int y, int* red, int* green, int* blue);
 // A solid pen of the given width (below 1 counts as 1). A 1-pixel line walks from the first

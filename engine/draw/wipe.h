@@ -5,8 +5,9 @@
 
 namespace vuDraw {
 
+// The running wipe's settings, as StartWipe was given them.
 struct WipeRecord {
-  int wipeClosing = 0;
+  int wipeClosing = 0;     // 1: the rectangle closes to hide the picture, 0: it opens
   int wipeKind = 0;        // 1..9
   float wipeSpeed = 0.0f;  // pixels per second
   int wipeBand = 0;        // pixels, kinds 8 and 9
@@ -16,6 +17,8 @@ struct WipeRecord {
 int StartWipe(int closing, int kind, float speed, int band);
 // One frame of the running wipe; 0 when none runs.
 int UpdateWipe();
+// Closes the clip rectangle at once (nothing is drawn until a wipe opens it), saving it first
+// unless a wipe runs or it is already closed.
 void BlankClip();
 // CancelWipe, which the frame loop calls on a change of scene, lives with the transitions.
 
