@@ -11,7 +11,7 @@ void InitFonts();  // finds the Mincho and Gothic faces (Screen calls it)
 void FreeFonts();  // closes the faces and the open fonts (Shutdown calls it)
 
 // An open font on the back buffer: face 0 Mincho, 1 Gothic, other values keep the last face;
-// height in pixels, angle in tenths of a degree, weight 0..1000 (600 and above bold), italic
+// height in pixels, angle in degrees, weight 0 normal, 1 bold (other values: normal), italic
 // and underline 1/0. PutText draws nothing until one is open.
 void CreateFont(int face, int height, int angle, int weight, int italic, int underline);
 // As CreateFont, the face by its family name, matched through fontconfig; with no usable font
