@@ -21,8 +21,8 @@ struct Game {
   // Optional: one line of JSON about the frame just run, for the headless runner's --trace.
   void (*traceFrame)(FILE* out, int frame) = nullptr;
   const uint32_t* iconArgb = nullptr;  // optional window icon
-  int iconWidth = 0;
-  int iconHeight = 0;
+  int iconWidth = 0;                   // the icon's width in pixels
+  int iconHeight = 0;                  // the icon's height in pixels
 };
 
 // Parses the options, opens the window, runs the game's start-up and the pump; returns the
@@ -41,9 +41,10 @@ bool PumpOnce();
 // open, the sequencer's command interface and the end handler. By default the sound engine's;
 // tests put in their own to walk that row of the procedure.
 struct MusicLink {
-  int (*isOpen)() = nullptr;
+  int (*isOpen)() = nullptr;  // 1 while a piece is open
+  // Sends a sequencer command string; its answer goes to reply (replySize bytes at most).
   int (*command)(const char* command, char* reply, int replySize) = nullptr;
-  void (*ended)() = nullptr;
+  void (*ended)() = nullptr;  // the piece has played to its end
 };
 void SetMusicLink(const MusicLink* link);  // nullptr: the sound engine's
 
