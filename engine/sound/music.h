@@ -5,6 +5,7 @@
 
 namespace vuSound {
 
+// Whether a piece is open and whether it loops.
 struct MusicState {
   int musicOpen = 0;  // the device alias "midi" was opened by PlayMusic and not closed since
   int musicLoop = 1;  // at its end the piece restarts (1) or is stopped and closed (0)

@@ -10,7 +10,7 @@
 namespace vuSound {
 
 struct State : MusicState, DeviceState, SlotState {};
-extern State state;
+extern State state;  // the one vuSound state
 // Start-up defaults: closes the device, frees every buffer and forgets the capture.
 void ResetState();
 
