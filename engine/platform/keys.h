@@ -3,6 +3,7 @@
 
 namespace vuPlatform {
 
+// The keys and mouse buttons the engine names; letters and digits are their ASCII capitals.
 enum VirtualKey {
   kVkLButton = 0x01,
   kVkRButton = 0x02,
