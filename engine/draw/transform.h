@@ -1,6 +1,7 @@
 // Transformed blits: raster waves, tiled and scrolling backgrounds, vertical pixelation,
 // skipped, jittered and rolling rows, each made of one-pixel-high clipped copies, and the
-// mirrored and flipped copy that walks the pixels itself.
+// mirrored and flipped copy that walks the pixels itself. A bad handle or a free entry draws
+// nothing (as Draw), and the effect's own phase still moves on.
 #pragma once
 
 namespace vuDraw {
@@ -18,9 +19,6 @@ struct TransformState {
   float tiledWaveRows = 0.0f;   // DrawTiledWaveScroll's scroll, rows in 0 .. tile height - 1
   float rollPhase = 0.0f;  // rows
 };
-
-// The transformed blits draw nothing for a bad handle or a free entry (as Draw); their own
-// phase still moves on.
 
 // The source at (x, y), each row moved sideways by cos(row / rowsPerDegree + phase degrees) x
 // amplitude (rowsPerDegree 0: one degree a row); interlaced non-zero flips every other row.
