@@ -5,6 +5,7 @@
 
 #include "draw/blend.h"
 #include "draw/blit.h"
+#include "draw/color.h"
 #include "draw/fill.h"
 #include "draw/objects.h"
 #include "draw/pixel_effects.h"

@@ -6,12 +6,10 @@
 #include <cstdint>
 
 #include "draw/bmp.h"
+#include "draw/color.h"
 #include "draw/surface.h"
 
 namespace vuDraw {
-
-uint16_t ColorRefToPixel(const vuPlatform::PixelFormat& format, uint32_t colorRef);
-uint32_t PixelToColorRef(const vuPlatform::PixelFormat& format, uint16_t pixel);
 
 // A surface gives its context unless it is missing or lost.
 bool CanGetDc(const Surface* surface);

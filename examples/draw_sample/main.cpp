@@ -3,7 +3,6 @@
 // that repeats every few seconds.
 //   example_draw_sample --window --scale 2        (Escape quits, F11 toggles full screen)
 //   example_draw_sample --headless --frames 30 --shot 30:draw.bmp
-#include "draw/gdi.h"
 #include "vu.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "draw/gdi.h"
 #include "page.h"
 #include "vu.h"
 

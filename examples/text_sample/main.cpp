@@ -5,7 +5,6 @@
 //   example_text_sample --headless --frames 2 --shot 2:text.bmp
 #include <cstdio>
 
-#include "draw/gdi.h"
 #include "vu.h"
 
 namespace {

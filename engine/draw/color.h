@@ -1,0 +1,18 @@
+// Colours as the engine's callers give them, COLORREF values (0x00BBGGRR), and the 16-bit pixel
+// values of a surface: the display's own conversion, each 8-bit component keeping as many of its
+// top bits as its field has.
+#pragma once
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace vuDraw {
+
+// The pixel a COLORREF becomes in the given format (vuDraw::state.pixelFormat for the back
+// buffer); bits above the 24 colour bits are ignored.
+uint16_t ColorRefToPixel(const vuPlatform::PixelFormat& format, uint32_t colorRef);
+// The COLORREF a pixel stands for, each field widened to 8 bits (v x 255 / its maximum), so
+// converting it back gives the same pixel.
+uint32_t PixelToColorRef(const vuPlatform::PixelFormat& format, uint16_t pixel);
+
+}  // namespace vuDraw
