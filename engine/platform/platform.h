@@ -183,7 +183,7 @@ void WaitMessage();              // blocks until a message waits (headless: retu
 void PostMessage(uint32_t kind, uintptr_t wParam = 0, intptr_t lParam = 0);
 bool KeyDown(int virtualKey);  // true while the key is held; false for codes outside 1..255
 void ShowCursor(bool shown);   // shows or hides the mouse cursor over the window
-// Moves the cursor to (x, y) of the picture plus the window's origin; nothing without a window.
+// Moves the cursor to (x, y): a point of the picture plus the window's origin on the desktop.
 void SetCursorPos(int x, int y);
 void ConfineCursor(bool confined);  // keeps the cursor inside the window while full screen
 // Shows a modal box; returns kAnswerOk, or kAnswerYes / kAnswerNo for a question (No when the
