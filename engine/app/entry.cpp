@@ -175,6 +175,9 @@ int Main(int argc, char** argv, const Game& game) {
   // 3-6. Command line, window. A window that cannot be created ends the program with status 1
   // (the driver names the reason): status 0 would report the failure as success.
   state.commandLine = JoinCommandLine(argc, argv);
+  // A game started with --window or --scale runs in a window: the flag says so, so that
+  // IsWindowed, the cursor and the display-mode check see the mode the window really has.
+  state.fullScreen = options.window.fullScreen ? 1 : 0;
   if (!vuPlatform::CreateMainWindow(title.c_str(), 640, 480, options.window)) {
     if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
     state.mutexHandle = 0;

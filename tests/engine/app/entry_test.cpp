@@ -17,6 +17,7 @@ using vuSystem::state;
 struct Seen {
   int startups = 0;
   int windowAtStartup = 0;
+  int windowedAtStartup = -1;
   uint32_t lastFrameTimeAfterStartup = 0;
   uint32_t loadMs = 0;           // how long the start-up takes
   std::vector<uint32_t> clocks;  // the virtual clock in each frame
@@ -33,6 +34,7 @@ vuSystem::Game TestGame() {
   game.startup = [] {
     ++seen.startups;
     seen.windowAtStartup = state.windowHandle;
+    seen.windowedAtStartup = vuSystem::IsWindowed();
     seen.firstRand = vuSystem::Rand();
     vuHeadless::AdvanceClock(seen.loadMs);
   };
@@ -81,6 +83,21 @@ TEST_F(EntryTest, FramesRunUntilTheLimitOnTheVirtualClock) {
   EXPECT_EQ(state.closeState, 2);
   EXPECT_FALSE(vuHeadless::WindowExists());
   EXPECT_EQ(state.commandLine, "--headless --frames 5 --seed 1");
+}
+
+// Full screen unless asked for a window; the flag follows the options, so a game's own
+// IsWindowed answers truthfully.
+TEST_F(EntryTest, WindowOptionsClearTheFullScreenFlag) {
+  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+      {{"--headless", "--frames", "1"}, 0},
+      {{"--headless", "--frames", "1", "--window"}, 1},
+      {{"--headless", "--frames", "1", "--scale", "2"}, 1},
+  };
+  for (const auto& [args, windowed] : cases) {
+    state.fullScreen = 1;
+    EXPECT_EQ(Run(args), 0);
+    EXPECT_EQ(seen.windowedAtStartup, windowed) << args.back();
+  }
 }
 
 TEST_F(EntryTest, TheClockAdvancesRoundedThousandthsOfTheFrameRate) {
