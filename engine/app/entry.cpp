@@ -11,6 +11,7 @@
 
 #include "platform/charset.h"
 #include "platform/host.h"
+#include "platform/trace.h"
 #include "app/runner.h"
 #include "app/app.h"
 
@@ -150,6 +151,7 @@ int Main(int argc, char** argv, const Game& game) {
     return 2;
   }
   if (!vuPlatform::Select(backendName)) return 1;  // the driver said why, in one line
+  vuPlatform::TraceStartup(backendName);
   const bool scripted = backend->script != nullptr;
 
   // 1. Defaults; the frame clock starts from now. The engine always counts as full screen:
@@ -186,6 +188,7 @@ int Main(int argc, char** argv, const Game& game) {
     return 1;
   }
   state.windowHandle = 1;
+  vuPlatform::TraceStartup("window created");
   if (game.iconArgb) vuPlatform::SetWindowIcon(game.iconArgb, game.iconWidth, game.iconHeight);
 
   // 7. Instance, random seed, input method off.
@@ -195,6 +198,7 @@ int Main(int argc, char** argv, const Game& game) {
 
   // 8-10. The game's start-up, a fresh frame clock (the loading time is not a frame), the pump.
   if (game.startup) game.startup();
+  vuPlatform::TraceStartup("game start-up done");
   ResetFrameClock();
   while (PumpOnce()) {
   }

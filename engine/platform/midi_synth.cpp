@@ -1,6 +1,7 @@
 // The FluidSynth synthesiser and its soundfont: the search for a General MIDI font, loading on
 // a background thread, and the one line on standard error when there is no font to be had.
 #include "platform/midi_synth.h"
+#include "platform/trace.h"
 
 #include <dirent.h>
 #include <fluidsynth.h>
@@ -137,6 +138,7 @@ void Load(int sampleRate) {
     synth = nullptr;
     settings = nullptr;
   }
+  TraceStartup(loaded ? "soundfont loaded" : "no soundfont");
   std::lock_guard<std::mutex> guard(loader.lock);
   if (loaded) ApplyEffects(synth, loader.reverb, loader.chorus);
   loader.settings = settings;
@@ -189,6 +191,7 @@ void StartSynth(int sampleRate) {
   std::lock_guard<std::mutex> guard(loader.lock);
   if (loader.phase != Loader::kIdle) return;
   loader.phase = Loader::kLoading;
+  TraceStartup("soundfont loading started");
   QuietFluidSynth();
   std::thread(Load, sampleRate > 0 ? sampleRate : 44100).detach();
 }
