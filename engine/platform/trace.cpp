@@ -48,6 +48,17 @@ double StartOnMonotonic() {
   return start < loadedAt ? start : loadedAt;
 }
 
+// Resident memory in MiB, from /proc/self/statm; 0 when it cannot be read.
+double ResidentMiB() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return 0.0;
+  unsigned long long size = 0, resident = 0;
+  int got = std::fscanf(f, "%llu %llu", &size, &resident);
+  std::fclose(f);
+  if (got != 2) return 0.0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
 }  // namespace
 
 bool StartupTraceOn() { return traceOn; }
@@ -57,8 +68,8 @@ void TraceStartup(const char* step) {
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
   static const double start = StartOnMonotonic();
-  std::fprintf(stderr, "vu: startup %7.1f ms  %s\n", (SecondsOf(CLOCK_MONOTONIC) - start) * 1000.0,
-               step);
+  std::fprintf(stderr, "vu: startup %7.1f ms %6.1f MiB  %s\n",
+               (SecondsOf(CLOCK_MONOTONIC) - start) * 1000.0, ResidentMiB(), step);
 }
 
 }  // namespace vuPlatform
