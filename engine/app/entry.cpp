@@ -48,7 +48,8 @@ void PrintUsage(FILE* out, const char* program) {
                "\n"
                "F11 or Alt+Enter switches between full screen and the window.\n"
                "Exit status: 0 normally, 1 without a display, 2 for a bad option.\n"
-               "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555 (headless).\n");
+               "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555 (headless),\n"
+               "VU_SOUNDFONT=FILE, VU_TRACE_STARTUP=1 (each start-up step on standard error).\n");
 }
 
 bool ParseInt(const char* text, int* out) {

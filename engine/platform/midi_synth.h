@@ -1,6 +1,7 @@
 // The General MIDI synthesiser behind the sequencer: one FluidSynth instance with a soundfont,
-// loaded on a thread of its own the first time music is wanted, because a full GM font takes
-// about a second to read. No audio driver: the engine's mixer pulls the samples.
+// loaded on a thread of its own the first time music is wanted. Only the font's layout is read
+// then; the samples of an instrument are read when a piece needs it (a full GM font is well over
+// a hundred megabytes). No audio driver: the engine's mixer pulls the samples.
 #pragma once
 #include <cstddef>
 #include <cstdint>
