@@ -132,20 +132,12 @@ void Pin(fluid_synth_t* synth, int fontId, int preset, std::set<int>* pinned) {
   }
 }
 
-// A system reset without the preset every channel selects: a reset would select (and read) the
-// piano on fifteen channels and the standard kit on the drum channel. Only the channels in
-// onReset get them back; the others wait for the piece's program change.
+// A system reset; then the channels outside onReset let go of the piano or standard kit the
+// reset selected for them, so that a piece without a piano holds no piano in memory.
 void ResetChannels(fluid_synth_t* synth, uint16_t onReset) {
-  constexpr int kDrumChannel = 9;
+  fluid_synth_system_reset(synth);
   for (int channel = 0; channel < kChannels; ++channel) {
-    fluid_synth_cc(synth, channel, 121, 0);  // controllers, pitch bend and pressure
-    fluid_synth_cc(synth, channel, 7, 100);  // volume
-    fluid_synth_cc(synth, channel, 10, 64);  // pan
-    fluid_synth_cc(synth, channel, 91, 40);  // reverb send
-    fluid_synth_cc(synth, channel, 93, 0);   // chorus send
-    fluid_synth_pitch_wheel_sens(synth, channel, 2);
-    fluid_synth_bank_select(synth, channel, channel == kDrumChannel ? 128 : 0);
-    if ((onReset >> channel & 1) != 0) fluid_synth_program_change(synth, channel, 0);
+    if ((onReset >> channel & 1) == 0) fluid_synth_unset_program(synth, channel);
   }
 }
 
@@ -174,8 +166,8 @@ void PrepareWanted() {
         ++it;
       }
     }
-    for (int preset : wanted) Pin(synth, fontId, preset, &pinned);
     ResetChannels(synth, onReset);
+    for (int preset : wanted) Pin(synth, fontId, preset, &pinned);
     guard.lock();
     loader.pinned = pinned;
     loader.pinnedVersion = version;
