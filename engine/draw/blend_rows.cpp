@@ -32,13 +32,48 @@ struct Vec {
   typedef uint64_t Q __attribute__((vector_size(N * 2)));
 };
 
-template <typename U>
-VU_INLINE U SubFloor(const U& a, const U& b) {  // max(0, a - b) on unsigned lanes
-  return a - (a < b ? a : b);
-}
+// max(0, a - b) and min(a, b) for lanes below 32768 (five-bit fields and their sums): signed
+// lanes, so the baseline processor has the minimum in one instruction.
 template <typename U>
 VU_INLINE U Min(const U& a, const U& b) {
-  return a < b ? a : b;
+  typedef int16_t S __attribute__((vector_size(sizeof(U))));
+  const S sa = reinterpret_cast<S>(a), sb = reinterpret_cast<S>(b);
+  return reinterpret_cast<U>(sa < sb ? sa : sb);
+}
+template <typename U>
+VU_INLINE U SubFloor(const U& a, const U& b) {
+  return a - Min(a, b);
+}
+
+// Saturating subtraction and addition on whole unsigned lanes, for fields left in place: a
+// field minus a cut in place floors at 0 without touching its neighbours, since both have no
+// bits outside the field. The baseline spells them in SSE2; AVX2 has the unsigned minimum the
+// plain form uses.
+template <int N>
+VU_INLINE typename Vec<N>::U SubSat(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  return a - (a < b ? a : b);
+}
+template <int N>
+VU_INLINE typename Vec<N>::U AddSat(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  const typename Vec<N>::U sum = a + b;
+  return sum | reinterpret_cast<typename Vec<N>::U>(sum < a);
+}
+#if defined(__x86_64__)
+template <>
+VU_INLINE Vec<8>::U SubSat<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_subs_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+template <>
+VU_INLINE Vec<8>::U AddSat<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_adds_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+#endif
+// min(a, b) on whole unsigned lanes.
+template <int N>
+VU_INLINE typename Vec<N>::U MinU(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  return a - SubSat<N>(a, b);
 }
 
 // Whether any of the N pixels is not 0: a compare and a byte mask on x86-64.
@@ -124,6 +159,8 @@ struct Rules {
     }
     VU_INLINE U Full(const U& p, int f) const { return (p >> shift[f]) & max[f]; }
     VU_INLINE U Five(const U& p, int f) const { return (p >> shift5[f]) & 31; }
+    // A five-bit value v of field f as it lies in the pixel.
+    U InPlace(int v, int f) const { return Splat(v << shift5[f]); }
   };
 
   struct Half {
@@ -131,6 +168,14 @@ struct Rules {
     explicit Half(const BlendParams& k) : mask(Splat(k.mask)) {}
     VU_INLINE U operator()(const U& s, const U& d) const {
       return ((s >> 1) & mask) + ((d >> 1) & mask);
+    }
+  };
+  // The mix at one half: the floor of the mean of each field, all three at once.
+  struct Average {
+    U mask;
+    explicit Average(const BlendParams& k) : mask(Splat(k.mask)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      return (s & d) + (((s ^ d) >> 1) & mask);
     }
   };
   struct Mix : Fields {
@@ -178,41 +223,47 @@ struct Rules {
       return out;
     }
   };
+  // The five-bit rules keep each field where it lies in the pixel, masked to its five bits:
+  // a cut in place floors at 0 by a saturating subtraction, and a sum that may pass 31 is
+  // limited by a saturating addition (for the top field) and a minimum with the field's mask.
   struct CrossFade : Fields {
-    U cs[3], cd[3];
+    U m[3], cs[3], cd[3];
     explicit CrossFade(const BlendParams& k) : Fields(k) {
-      for (int f = 0; f < 3; ++f) cs[f] = Splat(k.srcCut[f]), cd[f] = Splat(k.dstCut[f]);
+      for (int f = 0; f < 3; ++f)
+        m[f] = this->InPlace(31, f), cs[f] = this->InPlace(k.srcCut[f], f),
+        cd[f] = this->InPlace(k.dstCut[f], f);
     }
     VU_INLINE U operator()(const U& s, const U& d) const {
       U out = U{};
 #pragma GCC unroll 3
-      for (int f = 0; f < 3; ++f) {
-        const U c = SubFloor(this->Five(s, f), cs[f]) + SubFloor(this->Five(d, f), cd[f]);
-        out |= c << this->shift5[f];
-      }
+      for (int f = 0; f < 3; ++f)  // the two parts add up to 31 at most
+        out |= SubSat<N>(s & m[f], cs[f]) + SubSat<N>(d & m[f], cd[f]);
       return out;
     }
   };
   struct Add : Fields {
-    U cut;
-    explicit Add(const BlendParams& k) : Fields(k), cut(Splat(k.srcCut[0])) {}
+    U m[3], cut[3];
+    explicit Add(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f), cut[f] = this->InPlace(k.srcCut[0], f);
+    }
     VU_INLINE U operator()(const U& s, const U& d) const {
       U out = U{};
 #pragma GCC unroll 3
-      for (int f = 0; f < 3; ++f) {
-        const U c = SubFloor(this->Five(s, f), cut) + this->Five(d, f);
-        out |= Min(c, Splat(31)) << this->shift5[f];
-      }
+      for (int f = 0; f < 3; ++f)
+        out |= MinU<N>(AddSat<N>(SubSat<N>(s & m[f], cut[f]), d & m[f]), m[f]);
       return out;
     }
   };
   struct Subtract : Fields {
-    explicit Subtract(const BlendParams& k) : Fields(k) {}
+    U m[3];
+    explicit Subtract(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f);
+    }
     VU_INLINE U operator()(const U& s, const U& d) const {
       const U red = this->Five(s, 0);
       U out = U{};
 #pragma GCC unroll 3
-      for (int f = 0; f < 3; ++f) out |= SubFloor(this->Five(d, f), red) << this->shift5[f];
+      for (int f = 0; f < 3; ++f) out |= SubSat<N>(d & m[f], red << this->shift5[f]);
       return out;
     }
   };
@@ -237,14 +288,14 @@ struct Rules {
     }
   };
   struct Darken : Fields {
-    U cs[3];
+    U m[3], cs[3];
     explicit Darken(const BlendParams& k) : Fields(k) {
-      for (int f = 0; f < 3; ++f) cs[f] = Splat(k.srcCut[f]);
+      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f), cs[f] = this->InPlace(k.srcCut[f], f);
     }
     VU_INLINE U operator()(const U& s, const U&) const {
       U out = U{};
 #pragma GCC unroll 3
-      for (int f = 0; f < 3; ++f) out |= SubFloor(this->Five(s, f), cs[f]) << this->shift5[f];
+      for (int f = 0; f < 3; ++f) out |= SubSat<N>(s & m[f], cs[f]);
       return out;
     }
   };
@@ -293,10 +344,13 @@ struct Rules {
   ATTR void PREFIX##BrightnessExact(const BlendRect& r, const BlendParams& k) {   \
     Walk<N>(r, Rules<N>::BrightnessExact(k));                                     \
   }                                                                               \
+  ATTR void PREFIX##Average(const BlendRect& r, const BlendParams& k) {           \
+    Walk<N>(r, Rules<N>::Average(k));                                             \
+  }                                                                               \
   const BlendKernel PREFIX##Set[kBlendOpCount] = {                                \
       PREFIX##Half,     PREFIX##Mix,      PREFIX##CrossFade,      PREFIX##Add,    \
       PREFIX##Subtract, PREFIX##Channels, PREFIX##Brightness,     PREFIX##Darken, \
-      PREFIX##Grey,     PREFIX##MixExact, PREFIX##BrightnessExact};
+      PREFIX##Grey,     PREFIX##MixExact, PREFIX##BrightnessExact, PREFIX##Average};
 
 VU_BLEND_SET(, 8, Base)
 #if defined(__x86_64__)
