@@ -200,10 +200,9 @@ int DrawGlow(int x, int y, int shiftR, int shiftG, int shiftB, int directions, i
         }
         starts[i] = word;
       }
-      if (steps == 0) continue;
       const GlowRow row{starts.data(), padded, steps};
       if (!drewSelf) {
-        LightRow(row, glow.rays, glow.rayCount, sums, pitch, nullptr, nullptr);
+        if (steps > 0) LightRow(row, glow.rays, glow.rayCount, sums, pitch, nullptr, nullptr);
         continue;
       }
       // A pixel drawn over its place drops the light gathered there before it: that of the
