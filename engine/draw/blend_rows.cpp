@@ -76,6 +76,32 @@ VU_INLINE typename Vec<N>::U MinU(const typename Vec<N>::U& a, const typename Ve
   return a - SubSat<N>(a, b);
 }
 
+// The same on bytes: each byte of a lane holding at most one field.
+template <int N>
+struct Bytes {
+  typedef uint8_t B __attribute__((vector_size(N * 2)));
+};
+template <int N>
+VU_INLINE typename Vec<N>::U SubSatBytes(const typename Vec<N>::U& a,
+                                         const typename Vec<N>::U& b) {
+  using B = typename Bytes<N>::B;
+  const B x = reinterpret_cast<B>(a), y = reinterpret_cast<B>(b);
+  return reinterpret_cast<typename Vec<N>::U>(x - (x < y ? x : y));
+}
+template <int N>
+VU_INLINE typename Vec<N>::U MinBytes(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  using B = typename Bytes<N>::B;
+  const B x = reinterpret_cast<B>(a), y = reinterpret_cast<B>(b);
+  return reinterpret_cast<typename Vec<N>::U>(x < y ? x : y);
+}
+#if defined(__x86_64__)
+template <>
+VU_INLINE Vec<8>::U SubSatBytes<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_subs_epu8(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+#endif
+
 // Whether any of the N pixels is not 0: a compare and a byte mask on x86-64.
 template <int N>
 VU_INLINE bool AnySet(const uint16_t* pixels) {
@@ -254,6 +280,42 @@ struct Rules {
       return out;
     }
   };
+  // Where red's and blue's five bits lie in different bytes of the pixel (both formats), the
+  // two go through byte lanes together and green alone through 16-bit lanes.
+  static bool PairsInBytes(const BlendParams& k) {
+    const int r = k.shift5[0], b = k.shift5[2];
+    return ((r >= 8 && b + 5 <= 8) || (b >= 8 && r + 5 <= 8)) && k.shift5[1] + 5 <= 15;
+  }
+  struct CrossFadePairs : Fields {
+    U rb, g, csRB, cdRB, csG, cdG;
+    explicit CrossFadePairs(const BlendParams& k)
+        : Fields(k),
+          rb(this->InPlace(31, 0) | this->InPlace(31, 2)),
+          g(this->InPlace(31, 1)),
+          csRB(this->InPlace(k.srcCut[0], 0) | this->InPlace(k.srcCut[2], 2)),
+          cdRB(this->InPlace(k.dstCut[0], 0) | this->InPlace(k.dstCut[2], 2)),
+          csG(this->InPlace(k.srcCut[1], 1)),
+          cdG(this->InPlace(k.dstCut[1], 1)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      const U pair = SubSatBytes<N>(s & rb, csRB) + SubSatBytes<N>(d & rb, cdRB);
+      return pair | (SubSat<N>(s & g, csG) + SubSat<N>(d & g, cdG));
+    }
+  };
+  // min(31, a + b) as min(a, 31 - b) + b, which never passes the field.
+  struct AddPairs : Fields {
+    U rb, g, cutRB, cutG;
+    explicit AddPairs(const BlendParams& k)
+        : Fields(k),
+          rb(this->InPlace(31, 0) | this->InPlace(31, 2)),
+          g(this->InPlace(31, 1)),
+          cutRB(this->InPlace(k.srcCut[0], 0) | this->InPlace(k.srcCut[0], 2)),
+          cutG(this->InPlace(k.srcCut[0], 1)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      const U dRB = d & rb, dG = d & g;
+      const U pair = MinBytes<N>(SubSatBytes<N>(s & rb, cutRB), rb - dRB) + dRB;
+      return pair | (Min(SubSat<N>(s & g, cutG), g - dG) + dG);  // green stays below 32768
+    }
+  };
   struct Subtract : Fields {
     U m[3];
     explicit Subtract(const BlendParams& k) : Fields(k) {
@@ -318,10 +380,16 @@ struct Rules {
     Walk<N>(r, Rules<N>::Mix(k));                                                 \
   }                                                                               \
   ATTR void PREFIX##CrossFade(const BlendRect& r, const BlendParams& k) {         \
-    Walk<N>(r, Rules<N>::CrossFade(k));                                           \
+    if (Rules<N>::PairsInBytes(k))                                                \
+      Walk<N>(r, Rules<N>::CrossFadePairs(k));                                    \
+    else                                                                          \
+      Walk<N>(r, Rules<N>::CrossFade(k));                                         \
   }                                                                               \
   ATTR void PREFIX##Add(const BlendRect& r, const BlendParams& k) {               \
-    Walk<N>(r, Rules<N>::Add(k));                                                 \
+    if (Rules<N>::PairsInBytes(k))                                                \
+      Walk<N>(r, Rules<N>::AddPairs(k));                                          \
+    else                                                                          \
+      Walk<N>(r, Rules<N>::Add(k));                                               \
   }                                                                               \
   ATTR void PREFIX##Subtract(const BlendRect& r, const BlendParams& k) {          \
     Walk<N>(r, Rules<N>::Subtract(k));                                            \
