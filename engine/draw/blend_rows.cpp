@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "draw/blend_rows_avx2.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -371,8 +373,10 @@ struct Rules {
   };
 };
 
-// One set of kernels for vectors of N pixels; ATTR names the instruction set.
-#define VU_BLEND_SET(ATTR, N, PREFIX)                                             \
+// One set of kernels for vectors of N pixels; ATTR names the instruction set, and the three
+// calls after it run the cross-fade, the add and the subtraction where red and blue lie in
+// different bytes.
+#define VU_BLEND_SET(ATTR, N, PREFIX, CROSSFADE_PAIRS, ADD_PAIRS, SUBTRACT_PAIRS) \
   ATTR void PREFIX##Half(const BlendRect& r, const BlendParams& k) {              \
     Walk<N>(r, Rules<N>::Half(k));                                                \
   }                                                                               \
@@ -381,18 +385,21 @@ struct Rules {
   }                                                                               \
   ATTR void PREFIX##CrossFade(const BlendRect& r, const BlendParams& k) {         \
     if (Rules<N>::PairsInBytes(k))                                                \
-      Walk<N>(r, Rules<N>::CrossFadePairs(k));                                    \
+      CROSSFADE_PAIRS;                                                            \
     else                                                                          \
       Walk<N>(r, Rules<N>::CrossFade(k));                                         \
   }                                                                               \
   ATTR void PREFIX##Add(const BlendRect& r, const BlendParams& k) {               \
     if (Rules<N>::PairsInBytes(k))                                                \
-      Walk<N>(r, Rules<N>::AddPairs(k));                                          \
+      ADD_PAIRS;                                                                  \
     else                                                                          \
       Walk<N>(r, Rules<N>::Add(k));                                               \
   }                                                                               \
   ATTR void PREFIX##Subtract(const BlendRect& r, const BlendParams& k) {          \
-    Walk<N>(r, Rules<N>::Subtract(k));                                            \
+    if (Rules<N>::PairsInBytes(k))                                                \
+      SUBTRACT_PAIRS;                                                             \
+    else                                                                          \
+      Walk<N>(r, Rules<N>::Subtract(k));                                          \
   }                                                                               \
   ATTR void PREFIX##Channels(const BlendRect& r, const BlendParams& k) {          \
     Walk<N>(r, Rules<N>::Channels(k));                                            \
@@ -420,9 +427,13 @@ struct Rules {
       PREFIX##Subtract, PREFIX##Channels, PREFIX##Brightness,     PREFIX##Darken, \
       PREFIX##Grey,     PREFIX##MixExact, PREFIX##BrightnessExact, PREFIX##Average};
 
-VU_BLEND_SET(, 8, Base)
+VU_BLEND_SET(, 8, Base, Walk<8>(r, Rules<8>::CrossFadePairs(k)),
+             Walk<8>(r, Rules<8>::AddPairs(k)), Walk<8>(r, Rules<8>::Subtract(k)))
 #if defined(__x86_64__)
-VU_BLEND_SET(__attribute__((target("avx2"))), 16, Wide)
+// The AVX2 cross-fade, add and subtraction come from blend_rows_avx2.cpp, which has the
+// saturating instructions the generic code does not reach.
+VU_BLEND_SET(__attribute__((target("avx2"))), 16, Wide, CrossFadePairsAvx2(r, k),
+             AddPairsAvx2(r, k), SubtractPairsAvx2(r, k))
 
 bool HasAvx2() {
   __builtin_cpu_init();
