@@ -81,8 +81,11 @@ VU_WIDE inline __m256i Component(__m256i p, __m256i noiseTop, __m128i shift) {
   return _mm256_sll_epi16(_mm256_srli_epi16(_mm256_adds_epu16(top, noiseTop), 11), shift);
 }
 
-// Sixteen pixels at a time with AVX2, the same steps as the baseline's.
-VU_WIDE void NoiseRunAvx2(uint16_t* p, const uint8_t* noise, int count, const NoiseShape& k) {
+// Sixteen pixels at a time with AVX2, the same steps as the baseline's. Plain: a format without
+// bits outside its fields and noise for all three, which leaves out the masks.
+template <bool kPlain>
+VU_WIDE inline void NoiseBlocksAvx2(uint16_t* p, const uint8_t* noise, int count,
+                                    const NoiseShape& k) {
   const __m256i zero = _mm256_setzero_si256(), limit = _mm256_set1_epi16(31);
   const __m256i keep[3] = {_mm256_set1_epi16(k.apply[0] ? -1 : 0),
                            _mm256_set1_epi16(k.apply[1] ? -1 : 0),
@@ -97,14 +100,28 @@ VU_WIDE void NoiseRunAvx2(uint16_t* p, const uint8_t* noise, int count, const No
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise + i));
     __m256i n = _mm256_min_epi16(_mm256_sll_epi16(_mm256_cvtepu8_epi16(bytes), shift), limit);
     n = _mm256_slli_epi16(n, 11);
-    px = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(px, outside), zero), px);
-    const __m256i out = _mm256_or_si256(
-        _mm256_or_si256(Component(px, _mm256_and_si256(n, keep[0]), fields[0]),
-                        Component(px, _mm256_and_si256(n, keep[1]), fields[1])),
-        Component(px, _mm256_and_si256(n, keep[2]), fields[2]));
+    __m256i out;
+    if constexpr (kPlain) {
+      out = _mm256_or_si256(
+          _mm256_or_si256(Component(px, n, fields[0]), Component(px, n, fields[1])),
+          Component(px, n, fields[2]));
+    } else {
+      px = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(px, outside), zero), px);
+      out = _mm256_or_si256(
+          _mm256_or_si256(Component(px, _mm256_and_si256(n, keep[0]), fields[0]),
+                          Component(px, _mm256_and_si256(n, keep[1]), fields[1])),
+          Component(px, _mm256_and_si256(n, keep[2]), fields[2]));
+    }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), out);
   }
   NoiseRunBase(p + i, noise + i, count - i, k);
+}
+
+VU_WIDE void NoiseRunAvx2(uint16_t* p, const uint8_t* noise, int count, const NoiseShape& k) {
+  if (k.outside == 0 && k.apply[0] && k.apply[1] && k.apply[2])
+    NoiseBlocksAvx2<true>(p, noise, count, k);
+  else
+    NoiseBlocksAvx2<false>(p, noise, count, k);
 }
 
 NoiseRunKernel PickNoiseRun() {
