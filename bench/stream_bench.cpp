@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     std::printf("%-24s %10.1f us %8.2f  (baseline)\n", "open, seek, read, close", base / 1e3, 1.0);
     std::printf("%-24s %10.1f us %8.2f\n", "vuSound::Streaming", refill / 1e3, refill / base);
   }
-  std::printf("goal: within 1.25 of the baseline; under 1 ms, a sixteenth of a 60 Hz frame\n");
+  std::printf("goal: under 1 ms of processor time, a sixteenth of a 60 Hz frame\n");
   std::filesystem::remove_all(std::filesystem::path(packPath).parent_path());
   benchmark::Shutdown();
   return 0;
