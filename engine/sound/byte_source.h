@@ -1,6 +1,8 @@
 // Bytes read at an offset, from a file (piece by piece, never whole) or from memory: what the
 // WAVE and sound-pack readers walk, so the same walk serves files and the fuzz targets.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,12 @@ class MemorySource : public Source {
 class FileSource : public Source {
  public:
   explicit FileSource(const char* path) : file_(path ? std::fopen(path, "rb") : nullptr) {
+    // A folder opens for reading here, but it is no file to read.
+    struct stat info;
+    if (file_ != nullptr && (fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode))) {
+      std::fclose(file_);
+      file_ = nullptr;
+    }
     if (file_ == nullptr || fseeko(file_, 0, SEEK_END) != 0) return;
     off_t end = ftello(file_);
     size = end > 0 ? static_cast<uint64_t>(end) : 0;

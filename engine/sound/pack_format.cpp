@@ -121,8 +121,8 @@ std::vector<uint8_t> WaveBytes(const std::vector<uint8_t>& format,
   const bool pcm = format.size() >= 2 && Le16(format.data()) == 1;
   const uint32_t fmtBytes = pcm && format.size() >= 16 ? 16 : static_cast<uint32_t>(format.size());
   const uint32_t pad = (fmtBytes & 1) + (samples.size() & 1);
-  std::vector<uint8_t> out;
-  Append(&out, "RIFF", 4);
+  std::vector<uint8_t> out{'R', 'I', 'F', 'F'};
+  out.reserve(44 + format.size() + samples.size());
   PutLe32(&out, static_cast<uint32_t>(4 + 8 + fmtBytes + 8 + samples.size() + pad));
   Append(&out, "WAVEfmt ", 8);
   PutLe32(&out, fmtBytes);

@@ -130,22 +130,27 @@ int LoadStream(const char* name, int loopOffset) {
   PcmFormat f;
   pack::Entry e;
   std::vector<uint8_t> first;
+  bool whole = false;
   {
     FileSource src(path.c_str());
     if (!FindPackEntry(source, src, src.ok(), name, &e)) return -1;
     std::vector<uint8_t> format(e.formatSize);
     src.Read(e.formatPos, format.data(), format.size());
     ParseFormatBlock(format.data(), format.size(), &f);
-    // Shorter than five seconds: the whole sound in one buffer is cheaper than a ring.
-    if (f.avgBytesPerSec == 0 || e.dataSize / f.avgBytesPerSec < 5) return LoadPack(name, 1);
-    if (e.end > kNone) {  // offsets past 4 GiB do not fit the stream record
+    // Shorter than five seconds: the whole sound in one buffer is cheaper than a ring; it is
+    // loaded below, once this file is closed.
+    whole = f.avgBytesPerSec == 0 || e.dataSize / f.avgBytesPerSec < 5;
+    if (!whole && e.end > kNone) {  // offsets past 4 GiB do not fit the stream record
       vuSystem::ReportError(source, "WAVEファイルを読み込めません");
       return -1;
     }
     const uint64_t ring = uint64_t{f.avgBytesPerSec} * 4;
-    first.resize(ring <= kNone ? ring / 2 : 0);
-    src.Read(e.dataPos, first.data(), first.size());  // inside the entry: 2 s of at least 5
+    if (!whole && ring <= kNone) {
+      first.resize(ring / 2);
+      src.Read(e.dataPos, first.data(), first.size());  // inside the entry: 2 s of at least 5
+    }
   }
+  if (whole) return LoadPack(name, 1);
   SyncOutput();
   SoundObject& s = state.sounds[slot];
   const uint64_t ring = uint64_t{f.avgBytesPerSec} * 4;
