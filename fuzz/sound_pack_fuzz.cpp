@@ -12,6 +12,10 @@ namespace pack = vuSound::pack;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using fuzzsupport::Require;
   fuzzsupport::StartEngine();
+  // The mix the refills feed is rendered at 8 kHz mono: the refills are what is fuzzed here,
+  // and the mixer has a target of its own, so its time is better spent on more inputs.
+  static const bool slowOutput = vuSound::SelectFormat(1, 8, 8) == 1;
+  Require(slowOutput, "the output format is set");
   vuSound::MemorySource src(data, size);
 
   // The walk: each entry lies past the one before, so it ends, and its offsets add up.
