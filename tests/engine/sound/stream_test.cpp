@@ -66,23 +66,27 @@ TEST_F(StreamTest, UnderFiveSecondsLoadsWholeFromFiveOnAFourSecondRing) {
 }
 
 // 5 seconds in chunks of 2: the load reads 2 s, then a full chunk would leave less than a chunk,
-// so the last two refills share the 3 s left; the play stops when it reaches the end.
+// so the last two refills share the 3 s left; the play stops when it reaches the end. Played
+// again, the stream starts from its beginning and goes the same way.
 TEST_F(StreamTest, FiveSecondsAreReadAsTwoThenOneAndAHalfTwice) {
   UsePack(Entry("FIVE.WAV", PcmBlock(1, 8000, 8), std::string(40000, '\x60')));
   const int h = vuSound::LoadStream("FIVE.WAV", 0);
   const vuSound::StreamRecord& r = vuSound::state.sounds[h].stream;
-  vuSound::Play(h, -1);
-  std::vector<uint32_t> reads{r.consumed};
-  uint32_t readPos = r.readPos;
-  for (int t = 0; t < 5200 && Playing(h); t += kFrameMs) {
-    Frames(kFrameMs);
-    // A read that reaches the end sends readPos back to the loop start.
-    if (r.readPos != readPos)
-      reads.push_back(r.readPos > readPos ? r.readPos - readPos : r.dataStart + r.streamSize - readPos);
-    readPos = r.readPos;
+  for (int round = 0; round < 2; ++round) {
+    vuSound::Play(h, -1);
+    std::vector<uint32_t> reads{r.consumed};
+    uint32_t readPos = r.readPos;
+    for (int t = 0; t < 5200 && Playing(h); t += kFrameMs) {
+      Frames(kFrameMs);
+      // A read that reaches the end sends readPos back to the loop start.
+      if (r.readPos != readPos)
+        reads.push_back(r.readPos > readPos ? r.readPos - readPos
+                                            : r.dataStart + r.streamSize - readPos);
+      readPos = r.readPos;
+    }
+    EXPECT_EQ(reads, (std::vector<uint32_t>{16000, 12000, 12000})) << round;
+    EXPECT_FALSE(Playing(h)) << round;
   }
-  EXPECT_EQ(reads, (std::vector<uint32_t>{16000, 12000, 12000}));
-  EXPECT_FALSE(Playing(h));
 }
 
 struct SourceFormat {
