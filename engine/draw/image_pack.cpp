@@ -5,9 +5,7 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -115,28 +113,6 @@ Fill FillFromPack(const char* source, std::FILE* f, const ImagePackEntry& entry,
   return Fill::kDone;
 }
 
-bool IsBitmapName(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return ext == ".BMP";
-}
-
-// The bitmap files of a folder, sorted by name: the directory's own order differs between
-// file systems, and a pack's entries should not.
-std::vector<std::string> BitmapFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    std::error_code kind;  // a broken link is skipped, not the end of the listing
-    if (IsBitmapName(name) && it->is_regular_file(kind)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The bitmap at full depth, found as LoadObject finds it: the file, then the resource.
 bool DecodeForPack(const char* name, Bitmap* bitmap) {
   if (LoadBmpFile(vuSystem::FindDataFile(name).c_str(), bitmap)) return true;
@@ -201,7 +177,8 @@ int Convert(const char* pack, const char* folder, int deleteFirst) {
   const std::string sub = folder != nullptr ? folder : "";
   const std::string directory = vuSystem::GetDirectory(0);
   if (deleteFirst != 0) std::remove((directory + packName).c_str());
-  for (const std::string& file : BitmapFiles(directory + (sub.empty() ? "." : sub)))
+  std::error_code error;  // a folder that cannot be read holds no bitmaps
+  for (const std::string& file : PackBitmapFiles(directory + (sub.empty() ? "." : sub), &error))
     AppendToPack(packName.c_str(), (sub.empty() ? file : sub + "/" + file).c_str());
   return 1;
 }

@@ -3,7 +3,9 @@
 // past the end are all told apart here, so no caller reads or allocates beyond the file.
 #include "draw/image_pack_format.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace vuDraw {
 namespace {
@@ -16,7 +18,27 @@ void PutU16(std::string* out, uint32_t v) {
   out->push_back(static_cast<char>((v >> 8) & 0xFF));
 }
 
+bool IsBitmapName(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return ext == ".BMP";
+}
+
 }  // namespace
+
+std::vector<std::string> PackBitmapFiles(const std::string& folder, std::error_code* error) {
+  std::vector<std::string> names;
+  for (std::filesystem::directory_iterator it(folder, *error), end; !*error && it != end;
+       it.increment(*error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code kind;  // a broken link is skipped, not the end of the listing
+    if (IsBitmapName(name) && it->is_regular_file(kind)) names.push_back(name);
+  }
+  if (*error) names.clear();
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 int64_t PackFileSize(std::FILE* f) {
   const long here = std::ftell(f);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "draw/bmp.h"
 
@@ -45,6 +47,11 @@ bool FindImagePackEntry(std::FILE* f, const char* name, ImagePackEntry* entry);
 
 // The length of an open file in bytes, the position kept; -1 when it cannot be told.
 int64_t PackFileSize(std::FILE* f);
+
+// The names of the bitmap files (*.bmp in any case) of a folder, sorted byte by byte: the
+// directory's own order differs between file systems, and a pack's entries should not. A
+// folder that cannot be read gives no names and sets *error.
+std::vector<std::string> PackBitmapFiles(const std::string& folder, std::error_code* error);
 
 // The name in upper case as the engine compares pack names: ASCII letters only, and the second
 // byte of a double-byte (Shift-JIS) character is left alone.

@@ -1,11 +1,9 @@
 // vupack images: image packs built from a folder of BMP files with the engine's own entry
 // writer (draw/image_pack_format.h), so a pack made here holds the bytes vuDraw::Convert
 // writes; listed, extracted as 24-bit BMP files and checked entry by entry.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -34,13 +32,6 @@ struct File {
 int CannotOpen(const std::string& path) {
   std::fprintf(stderr, "vupack: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
   return kBadFile;
-}
-
-bool IsBitmapName(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return ext == ".BMP";
 }
 
 // Why the entry cannot be loaded, or "" for an intact one.
@@ -84,23 +75,11 @@ int Walk(const std::string& pack, Visit visit) {
 
 // ---- create ------------------------------------------------------------------------------------
 
-std::vector<std::string> BitmapFiles(const std::string& folder, std::error_code* error) {
-  std::vector<std::string> names;
-  for (std::filesystem::directory_iterator it(folder, *error), end; !*error && it != end;
-       it.increment(*error)) {
-    const std::string name = it->path().filename().string();
-    std::error_code kind;
-    if (IsBitmapName(name) && it->is_regular_file(kind)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Every bitmap of the folder in name order, written to a new file beside the pack that then
 // takes the pack's place, so a failed run leaves an existing pack as it was.
 int Create(const std::string& pack, const std::string& folder) {
   std::error_code error;
-  const std::vector<std::string> names = BitmapFiles(folder, &error);
+  const std::vector<std::string> names = vuDraw::PackBitmapFiles(folder, &error);
   if (error) {
     std::fprintf(stderr, "vupack: cannot read the folder %s: %s\n", folder.c_str(),
                  error.message().c_str());
