@@ -47,8 +47,9 @@ bool SurfaceCanHave(const vuDraw::ImagePackEntry& e) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > kMaxInput) return 0;
   fuzzsupport::StartEngine();
-  const std::string path =
-      std::string(vuSystem::GetDirectory(0)) + fuzzsupport::BesideExecutable(".pak");
+  // The loaders read the pack named in pathBuffer; it lies in the scratch directory, in memory
+  // where the system offers it.
+  static const std::string path = fuzzsupport::ScratchDir() + "/input.pak";
   fuzzsupport::WriteBytes(path.c_str(), data, size);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   Require(f != nullptr, "the pack can be opened");
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::fclose(f);
 
-  vuSystem::MakeExePath(fuzzsupport::BesideExecutable(".pak").c_str());
+  std::snprintf(vuSystem::state.pathBuffer, sizeof vuSystem::state.pathBuffer, "%s", path.c_str());
   const int handle = vuDraw::LoadPack(name.c_str(), 2);
   Require((handle != 0) == loadable, "the loader loads exactly the whole entries");
   if (handle != 0) {
