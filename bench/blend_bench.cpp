@@ -66,10 +66,11 @@ const Scene& EngineScene() {
   return s;
 }
 
-enum Member { kHalf, kAlpha, kAdd, kCrossFade, kSubtract, kBrightness, kGrey, kMembers };
+// DrawAlpha at 0.3 shows the mix in general; at one half it is the mean of the two pixels.
+enum Member { kHalf, kAlpha, kAdd, kCrossFade, kSubtract, kBrightness, kGrey, kAlpha3, kMembers };
 const char* const kMemberNames[kMembers] = {
-    "DrawHalf",     "DrawAlpha 0.5",      "DrawAdd", "DrawCrossFade 16",
-    "DrawSubtract", "DrawBrightness 0.5", "DrawGrey"};
+    "DrawHalf",     "DrawAlpha 0.5",      "DrawAdd",  "DrawCrossFade 16",
+    "DrawSubtract", "DrawBrightness 0.5", "DrawGrey", "DrawAlpha 0.3"};
 
 void Run(Member m, int obj) {
   switch (m) {
@@ -78,6 +79,9 @@ void Run(Member m, int obj) {
       break;
     case kAlpha:
       vuDraw::DrawAlpha(0, 0, 0.5f, obj, 0, 0, kWidth, kHeight);
+      break;
+    case kAlpha3:
+      vuDraw::DrawAlpha(0, 0, 0.3f, obj, 0, 0, kWidth, kHeight);
       break;
     case kAdd:
       vuDraw::DrawAdd(0, 0, obj, 0, 0, kWidth, kHeight);

@@ -114,6 +114,16 @@ bool FindMultipliers(BlendParams* p, bool readsBack) {
   return found;
 }
 
+// The kernel of a mix: in integers where multipliers were found, the mean where both are
+// one half, in floats otherwise.
+BlendOp MixOp(BlendParams* p) {
+  if (!FindMultipliers(p, true)) return kBlendMix;
+  for (int f = 0; f < 3; ++f)
+    if (p->srcMul[f] != 512 || p->dstMul[f] != 512) return kBlendMixExact;
+  p->mask = static_cast<uint16_t>(state.halfMask);
+  return kBlendAverage;
+}
+
 BlendParams MixParams(float aR, float aG, float aB) {
   BlendParams p = FormatParams();
   const float a[3] = {ClampUnit(aR), ClampUnit(aG), ClampUnit(aB)};
@@ -160,14 +170,14 @@ int DrawHalf(int x, int y, int obj, int l, int t, int r, int b) {
 
 int DrawAlpha(int x, int y, float a, int obj, int l, int t, int r, int b) {
   BlendParams p = MixParams(a, a, a);
-  return RunKernel(FindMultipliers(&p, true) ? kBlendMixExact : kBlendMix, p, x, y, obj, l, t, r,
-                   b);
+  const BlendOp op = MixOp(&p);
+  return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 
 int DrawAlphaRGB(int x, int y, float aR, float aG, float aB, int obj, int l, int t, int r, int b) {
   BlendParams p = MixParams(aR, aG, aB);
-  return RunKernel(FindMultipliers(&p, true) ? kBlendMixExact : kBlendMix, p, x, y, obj, l, t, r,
-                   b);
+  const BlendOp op = MixOp(&p);
+  return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 
 int DrawCrossFade(int x, int y, int level, int obj, int l, int t, int r, int b) {

@@ -32,14 +32,75 @@ struct Vec {
   typedef uint64_t Q __attribute__((vector_size(N * 2)));
 };
 
-template <typename U>
-VU_INLINE U SubFloor(const U& a, const U& b) {  // max(0, a - b) on unsigned lanes
-  return a - (a < b ? a : b);
-}
+// max(0, a - b) and min(a, b) for lanes below 32768 (five-bit fields and their sums): signed
+// lanes, so the baseline processor has the minimum in one instruction.
 template <typename U>
 VU_INLINE U Min(const U& a, const U& b) {
-  return a < b ? a : b;
+  typedef int16_t S __attribute__((vector_size(sizeof(U))));
+  const S sa = reinterpret_cast<S>(a), sb = reinterpret_cast<S>(b);
+  return reinterpret_cast<U>(sa < sb ? sa : sb);
 }
+template <typename U>
+VU_INLINE U SubFloor(const U& a, const U& b) {
+  return a - Min(a, b);
+}
+
+// Saturating subtraction and addition on whole unsigned lanes, for fields left in place: a
+// field minus a cut in place floors at 0 without touching its neighbours, since both have no
+// bits outside the field. The baseline spells them in SSE2; AVX2 has the unsigned minimum the
+// plain form uses.
+template <int N>
+VU_INLINE typename Vec<N>::U SubSat(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  return a - (a < b ? a : b);
+}
+template <int N>
+VU_INLINE typename Vec<N>::U AddSat(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  const typename Vec<N>::U sum = a + b;
+  return sum | reinterpret_cast<typename Vec<N>::U>(sum < a);
+}
+#if defined(__x86_64__)
+template <>
+VU_INLINE Vec<8>::U SubSat<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_subs_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+template <>
+VU_INLINE Vec<8>::U AddSat<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_adds_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+#endif
+// min(a, b) on whole unsigned lanes.
+template <int N>
+VU_INLINE typename Vec<N>::U MinU(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  return a - SubSat<N>(a, b);
+}
+
+// The same on bytes: each byte of a lane holding at most one field.
+template <int N>
+struct Bytes {
+  typedef uint8_t B __attribute__((vector_size(N * 2)));
+};
+template <int N>
+VU_INLINE typename Vec<N>::U SubSatBytes(const typename Vec<N>::U& a,
+                                         const typename Vec<N>::U& b) {
+  using B = typename Bytes<N>::B;
+  const B x = reinterpret_cast<B>(a), y = reinterpret_cast<B>(b);
+  return reinterpret_cast<typename Vec<N>::U>(x - (x < y ? x : y));
+}
+template <int N>
+VU_INLINE typename Vec<N>::U MinBytes(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  using B = typename Bytes<N>::B;
+  const B x = reinterpret_cast<B>(a), y = reinterpret_cast<B>(b);
+  return reinterpret_cast<typename Vec<N>::U>(x < y ? x : y);
+}
+#if defined(__x86_64__)
+template <>
+VU_INLINE Vec<8>::U SubSatBytes<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_subs_epu8(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+#endif
 
 // Whether any of the N pixels is not 0: a compare and a byte mask on x86-64.
 template <int N>
@@ -124,6 +185,8 @@ struct Rules {
     }
     VU_INLINE U Full(const U& p, int f) const { return (p >> shift[f]) & max[f]; }
     VU_INLINE U Five(const U& p, int f) const { return (p >> shift5[f]) & 31; }
+    // A five-bit value v of field f as it lies in the pixel.
+    U InPlace(int v, int f) const { return Splat(v << shift5[f]); }
   };
 
   struct Half {
@@ -131,6 +194,14 @@ struct Rules {
     explicit Half(const BlendParams& k) : mask(Splat(k.mask)) {}
     VU_INLINE U operator()(const U& s, const U& d) const {
       return ((s >> 1) & mask) + ((d >> 1) & mask);
+    }
+  };
+  // The mix at one half: the floor of the mean of each field, all three at once.
+  struct Average {
+    U mask;
+    explicit Average(const BlendParams& k) : mask(Splat(k.mask)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      return (s & d) + (((s ^ d) >> 1) & mask);
     }
   };
   struct Mix : Fields {
@@ -178,41 +249,83 @@ struct Rules {
       return out;
     }
   };
+  // The five-bit rules keep each field where it lies in the pixel, masked to its five bits:
+  // a cut in place floors at 0 by a saturating subtraction, and a sum that may pass 31 is
+  // limited by a saturating addition (for the top field) and a minimum with the field's mask.
   struct CrossFade : Fields {
-    U cs[3], cd[3];
+    U m[3], cs[3], cd[3];
     explicit CrossFade(const BlendParams& k) : Fields(k) {
-      for (int f = 0; f < 3; ++f) cs[f] = Splat(k.srcCut[f]), cd[f] = Splat(k.dstCut[f]);
+      for (int f = 0; f < 3; ++f)
+        m[f] = this->InPlace(31, f), cs[f] = this->InPlace(k.srcCut[f], f),
+        cd[f] = this->InPlace(k.dstCut[f], f);
     }
     VU_INLINE U operator()(const U& s, const U& d) const {
       U out = U{};
 #pragma GCC unroll 3
-      for (int f = 0; f < 3; ++f) {
-        const U c = SubFloor(this->Five(s, f), cs[f]) + SubFloor(this->Five(d, f), cd[f]);
-        out |= c << this->shift5[f];
-      }
+      for (int f = 0; f < 3; ++f)  // the two parts add up to 31 at most
+        out |= SubSat<N>(s & m[f], cs[f]) + SubSat<N>(d & m[f], cd[f]);
       return out;
     }
   };
   struct Add : Fields {
-    U cut;
-    explicit Add(const BlendParams& k) : Fields(k), cut(Splat(k.srcCut[0])) {}
+    U m[3], cut[3];
+    explicit Add(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f), cut[f] = this->InPlace(k.srcCut[0], f);
+    }
     VU_INLINE U operator()(const U& s, const U& d) const {
       U out = U{};
 #pragma GCC unroll 3
-      for (int f = 0; f < 3; ++f) {
-        const U c = SubFloor(this->Five(s, f), cut) + this->Five(d, f);
-        out |= Min(c, Splat(31)) << this->shift5[f];
-      }
+      for (int f = 0; f < 3; ++f)
+        out |= MinU<N>(AddSat<N>(SubSat<N>(s & m[f], cut[f]), d & m[f]), m[f]);
       return out;
     }
   };
+  // Where red's and blue's five bits lie in different bytes of the pixel (both formats), the
+  // two go through byte lanes together and green alone through 16-bit lanes.
+  static bool PairsInBytes(const BlendParams& k) {
+    const int r = k.shift5[0], b = k.shift5[2];
+    return ((r >= 8 && b + 5 <= 8) || (b >= 8 && r + 5 <= 8)) && k.shift5[1] + 5 <= 15;
+  }
+  struct CrossFadePairs : Fields {
+    U rb, g, csRB, cdRB, csG, cdG;
+    explicit CrossFadePairs(const BlendParams& k)
+        : Fields(k),
+          rb(this->InPlace(31, 0) | this->InPlace(31, 2)),
+          g(this->InPlace(31, 1)),
+          csRB(this->InPlace(k.srcCut[0], 0) | this->InPlace(k.srcCut[2], 2)),
+          cdRB(this->InPlace(k.dstCut[0], 0) | this->InPlace(k.dstCut[2], 2)),
+          csG(this->InPlace(k.srcCut[1], 1)),
+          cdG(this->InPlace(k.dstCut[1], 1)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      const U pair = SubSatBytes<N>(s & rb, csRB) + SubSatBytes<N>(d & rb, cdRB);
+      return pair | (SubSat<N>(s & g, csG) + SubSat<N>(d & g, cdG));
+    }
+  };
+  // min(31, a + b) as min(a, 31 - b) + b, which never passes the field.
+  struct AddPairs : Fields {
+    U rb, g, cutRB, cutG;
+    explicit AddPairs(const BlendParams& k)
+        : Fields(k),
+          rb(this->InPlace(31, 0) | this->InPlace(31, 2)),
+          g(this->InPlace(31, 1)),
+          cutRB(this->InPlace(k.srcCut[0], 0) | this->InPlace(k.srcCut[0], 2)),
+          cutG(this->InPlace(k.srcCut[0], 1)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      const U dRB = d & rb, dG = d & g;
+      const U pair = MinBytes<N>(SubSatBytes<N>(s & rb, cutRB), rb - dRB) + dRB;
+      return pair | (Min(SubSat<N>(s & g, cutG), g - dG) + dG);  // green stays below 32768
+    }
+  };
   struct Subtract : Fields {
-    explicit Subtract(const BlendParams& k) : Fields(k) {}
+    U m[3];
+    explicit Subtract(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f);
+    }
     VU_INLINE U operator()(const U& s, const U& d) const {
       const U red = this->Five(s, 0);
       U out = U{};
 #pragma GCC unroll 3
-      for (int f = 0; f < 3; ++f) out |= SubFloor(this->Five(d, f), red) << this->shift5[f];
+      for (int f = 0; f < 3; ++f) out |= SubSat<N>(d & m[f], red << this->shift5[f]);
       return out;
     }
   };
@@ -237,14 +350,14 @@ struct Rules {
     }
   };
   struct Darken : Fields {
-    U cs[3];
+    U m[3], cs[3];
     explicit Darken(const BlendParams& k) : Fields(k) {
-      for (int f = 0; f < 3; ++f) cs[f] = Splat(k.srcCut[f]);
+      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f), cs[f] = this->InPlace(k.srcCut[f], f);
     }
     VU_INLINE U operator()(const U& s, const U&) const {
       U out = U{};
 #pragma GCC unroll 3
-      for (int f = 0; f < 3; ++f) out |= SubFloor(this->Five(s, f), cs[f]) << this->shift5[f];
+      for (int f = 0; f < 3; ++f) out |= SubSat<N>(s & m[f], cs[f]);
       return out;
     }
   };
@@ -267,10 +380,16 @@ struct Rules {
     Walk<N>(r, Rules<N>::Mix(k));                                                 \
   }                                                                               \
   ATTR void PREFIX##CrossFade(const BlendRect& r, const BlendParams& k) {         \
-    Walk<N>(r, Rules<N>::CrossFade(k));                                           \
+    if (Rules<N>::PairsInBytes(k))                                                \
+      Walk<N>(r, Rules<N>::CrossFadePairs(k));                                    \
+    else                                                                          \
+      Walk<N>(r, Rules<N>::CrossFade(k));                                         \
   }                                                                               \
   ATTR void PREFIX##Add(const BlendRect& r, const BlendParams& k) {               \
-    Walk<N>(r, Rules<N>::Add(k));                                                 \
+    if (Rules<N>::PairsInBytes(k))                                                \
+      Walk<N>(r, Rules<N>::AddPairs(k));                                          \
+    else                                                                          \
+      Walk<N>(r, Rules<N>::Add(k));                                               \
   }                                                                               \
   ATTR void PREFIX##Subtract(const BlendRect& r, const BlendParams& k) {          \
     Walk<N>(r, Rules<N>::Subtract(k));                                            \
@@ -293,10 +412,13 @@ struct Rules {
   ATTR void PREFIX##BrightnessExact(const BlendRect& r, const BlendParams& k) {   \
     Walk<N>(r, Rules<N>::BrightnessExact(k));                                     \
   }                                                                               \
+  ATTR void PREFIX##Average(const BlendRect& r, const BlendParams& k) {           \
+    Walk<N>(r, Rules<N>::Average(k));                                             \
+  }                                                                               \
   const BlendKernel PREFIX##Set[kBlendOpCount] = {                                \
       PREFIX##Half,     PREFIX##Mix,      PREFIX##CrossFade,      PREFIX##Add,    \
       PREFIX##Subtract, PREFIX##Channels, PREFIX##Brightness,     PREFIX##Darken, \
-      PREFIX##Grey,     PREFIX##MixExact, PREFIX##BrightnessExact};
+      PREFIX##Grey,     PREFIX##MixExact, PREFIX##BrightnessExact, PREFIX##Average};
 
 VU_BLEND_SET(, 8, Base)
 #if defined(__x86_64__)

@@ -22,7 +22,7 @@ struct BlendParams {
   uint16_t shift[3] = {};   // lowest bit of red, green, blue
   uint16_t max[3] = {};     // 31 or 63
   uint16_t shift5[3] = {};  // where a five-bit value of the field goes
-  uint16_t mask = 0;        // half mask (DrawHalf) or kept fields (DrawChannels)
+  uint16_t mask = 0;        // half mask (DrawHalf, the average) or kept fields (DrawChannels)
   int srcCut[3] = {};       // subtracted from the source's five-bit fields
   int dstCut[3] = {};       // subtracted from the destination's five-bit fields
   float srcWeight[3] = {};  // full fields: (int)(srcWeight * s + dstWeight * d), or s * srcWeight
@@ -43,6 +43,7 @@ enum BlendOp : int {
   kBlendGrey,             // five-bit: (s.r + s.g + s.b) / 3 in every field
   kBlendMixExact,         // full: (srcMul * s + dstMul * d) >> 10
   kBlendBrightnessExact,  // full: (srcMul * s) >> 10
+  kBlendAverage,          // full, both weights one half: (s & d) + (((s ^ d) >> 1) & mask)
   kBlendOpCount
 };
 

@@ -105,6 +105,7 @@ void Frame() {
 void Turn(int by) {
   const int n = static_cast<int>(Pages().size());
   if (n == 0) return;
+  if (Pages()[current].page.leave) Pages()[current].page.leave();
   current = (current + by + n) % n;
   if (Pages()[current].page.enter) Pages()[current].page.enter();
 }

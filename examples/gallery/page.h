@@ -9,6 +9,7 @@ struct Page {
   const char* title;         // shown in the caption (UTF-8 source, CP932 in the binary)
   void (*enter)();           // optional: once each time the page is turned to
   void (*frame)();           // draws the page on the back buffer; the frame clock is updated
+  void (*leave)();           // optional: when another page is turned to (stops what enter began)
 };
 
 // Adds a page; used through GALLERY_PAGE at namespace scope.
@@ -28,4 +29,8 @@ unsigned short Pixel(unsigned colorRef);
 // GALLERY_PAGE(order, "title", enter, frame)
 #define GALLERY_PAGE(order, title, enter, frame)                                 \
   static const bool GALLERY_CONCAT(galleryPage, __LINE__) [[maybe_unused]] = \
-      gallery::AddPage(order, gallery::Page{title, enter, frame})
+      gallery::AddPage(order, gallery::Page{title, enter, frame, nullptr})
+// GALLERY_PAGE_LEAVING(order, "title", enter, frame, leave): a page with something to stop
+#define GALLERY_PAGE_LEAVING(order, title, enter, frame, leave)                  \
+  static const bool GALLERY_CONCAT(galleryPage, __LINE__) [[maybe_unused]] = \
+      gallery::AddPage(order, gallery::Page{title, enter, frame, leave})

@@ -236,6 +236,21 @@ TEST_P(BlendTest, GlowKeepsItsNoisePosition) {
   }
 }
 
+// A pixel drawn over its place drops the light gathered there, even when it is too dim to
+// send rays of its own.
+TEST_P(BlendTest, GlowDrawnPixelDropsTheLightAboveIt) {
+  drawtest::FillSurface(drawtest::Back(), 0);
+  drawtest::FillSurface(Source(), 0);
+  const uint16_t dim = Rgb5(1, 1, 1);
+  Source().Row(0)[0] = White();
+  Source().Row(3)[0] = dim;
+  state.glowNoisePosition = 0;
+  ASSERT_LT(state.noiseTable[0], 20);  // the white ray still shines three rows down
+  ASSERT_EQ(vuDraw::DrawGlow(4, 4, 0, 0, 0, 0x02, 1, obj_, 0, 0, 1, 4), 1);
+  EXPECT_NE(BackPixel(4, 6), 0);
+  EXPECT_EQ(BackPixel(4, 7), dim);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, BlendTest,
                          ::testing::Values(vuPlatform::kRgb565, vuPlatform::kRgb555),
                          drawtest::FormatName);
