@@ -163,7 +163,8 @@ std::string BmpOf(const ImagePackEntry& e, const std::vector<uint8_t>& words) {
   Put(&out, imageSize, 4);
   Put(&out, 2834, 4);
   Put(&out, 2834, 4);
-  Put(&out, 0, 8);
+  Put(&out, 0, 4);  // colours used
+  Put(&out, 0, 4);  // important colours
   for (int y = e.height - 1; y >= 0; --y) {
     const uint8_t* row = words.data() + static_cast<size_t>(y) * e.width * 2;
     for (int x = 0; x < e.width; ++x)
