@@ -107,5 +107,10 @@ int main(int argc, char** argv) {
   if (sound > 0 && copy > 0)
     std::printf("mixing one frame's sound (audio thread) = %.2f full-screen opaque copies\n",
                 sound / copy);
+  // A frame at 60 a second lasts 16.7 ms: the share of one core the audio thread needs.
+  if (sound > 0)
+    std::printf("mixing one frame's sound = %.2f %% of a core at 60 frames a second (goal: at "
+                "most 2 %%)\n",
+                sound / (1e9 / 60.0) * 100.0);
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/charset.h"
 #include "platform/host.h"
+#include "platform/trace.h"
 #include "app/runner.h"
 #include "app/app.h"
 
@@ -47,7 +48,8 @@ void PrintUsage(FILE* out, const char* program) {
                "\n"
                "F11 or Alt+Enter switches between full screen and the window.\n"
                "Exit status: 0 normally, 1 without a display, 2 for a bad option.\n"
-               "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555 (headless).\n");
+               "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555 (headless),\n"
+               "VU_SOUNDFONT=FILE, VU_TRACE_STARTUP=1 (each start-up step on standard error).\n");
 }
 
 bool ParseInt(const char* text, int* out) {
@@ -150,6 +152,7 @@ int Main(int argc, char** argv, const Game& game) {
     return 2;
   }
   if (!vuPlatform::Select(backendName)) return 1;  // the driver said why, in one line
+  vuPlatform::TraceStartup(backendName);
   const bool scripted = backend->script != nullptr;
 
   // 1. Defaults; the frame clock starts from now. The engine always counts as full screen:
@@ -186,6 +189,7 @@ int Main(int argc, char** argv, const Game& game) {
     return 1;
   }
   state.windowHandle = 1;
+  vuPlatform::TraceStartup("window created");
   if (game.iconArgb) vuPlatform::SetWindowIcon(game.iconArgb, game.iconWidth, game.iconHeight);
 
   // 7. Instance, random seed, input method off.
@@ -195,6 +199,7 @@ int Main(int argc, char** argv, const Game& game) {
 
   // 8-10. The game's start-up, a fresh frame clock (the loading time is not a frame), the pump.
   if (game.startup) game.startup();
+  vuPlatform::TraceStartup("game start-up done");
   ResetFrameClock();
   while (PumpOnce()) {
   }

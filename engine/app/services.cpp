@@ -4,18 +4,23 @@
 #include "app/app.h"
 #include "draw/draw.h"
 #include "platform/host.h"
+#include "platform/trace.h"
 #include "sound/sound.h"
 
 namespace vuDraw {
 
 int Screen(int width, int height, int type) {
   if (!SetUpScreen(width, height, type)) return 0;
+  vuPlatform::TraceStartup("screen set up");
   vuSound::Init();
   vuSound::ResetSlots();
   vuSound::InitMusic();
+  vuPlatform::TraceStartup("sound and music set up");
   vuSystem::ResetTimersAndInput();
   InitFonts();
+  vuPlatform::TraceStartup("fonts set up");
   vuSystem::InitJoystick();
+  vuPlatform::TraceStartup("joystick set up");
   return 1;
 }
 

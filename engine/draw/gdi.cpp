@@ -88,11 +88,18 @@ uint32_t DcGetPixel(const Surface* s, int x, int y) {
 void StretchBitmap(Surface* dst, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
                    int sh) {
   if (!CanGetDc(dst)) return;
-  const vuPlatform::PixelFormat format = dst->format;
+  // Each component narrows on its own: three tables built once replace the field arithmetic
+  // per pixel (a whole picture passes through here when it is loaded).
+  const vuPlatform::PixelFormat& f = dst->format;
+  uint16_t red[256], green[256], blue[256];
+  for (uint32_t c = 0; c < 256; ++c) {
+    red[c] = static_cast<uint16_t>(Narrow(c, f.redMask));
+    green[c] = static_cast<uint16_t>(Narrow(c, f.greenMask));
+    blue[c] = static_cast<uint16_t>(Narrow(c, f.blueMask));
+  }
   Stretch(dst, dw, dh, src.width, src.height, sx, sy, sw, sh, [&](int x, int y) {
     const uint32_t rgb = src.pixels[static_cast<size_t>(y) * src.width + x];
-    const uint32_t colorRef = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-    return ColorRefToPixel(format, colorRef);
+    return static_cast<uint16_t>(red[rgb >> 16 & 0xFF] | green[rgb >> 8 & 0xFF] | blue[rgb & 0xFF]);
   });
 }
 

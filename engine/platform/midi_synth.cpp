@@ -1,6 +1,7 @@
 // The FluidSynth synthesiser and its soundfont: the search for a General MIDI font, loading on
 // a background thread, and the one line on standard error when there is no font to be had.
 #include "platform/midi_synth.h"
+#include "platform/trace.h"
 
 #include <dirent.h>
 #include <fluidsynth.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace vuPlatform {
@@ -22,16 +24,27 @@ namespace {
 // clipping; the engine scales the music further when it mixes.
 constexpr double kSynthGain = 0.2;
 
+constexpr int kPiano = 0;
+constexpr int kStandardKit = 128 << 7;
+constexpr int kChannels = 16;
+
 struct Loader {
   enum Phase { kIdle, kLoading, kReady, kFailed };
   std::mutex lock;
   std::condition_variable ended;
   Phase phase = kIdle;
+  bool pinning = false;  // a thread is reading the samples of wanted presets
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
+  int fontId = -1;
   int rate = 0;  // the synthesiser's sample rate
   bool reverb = false;
   bool chorus = false;
+  std::set<int> wanted;  // presets (bank << 7 | program) whose samples the music needs
+  uint16_t onReset = 0;  // channels that keep the preset a reset gives them
+  std::set<int> pinned;  // those already held in memory
+  uint64_t wantedVersion = 0;
+  uint64_t pinnedVersion = 0;
 };
 // Never destroyed: the audio thread may still render while the program exits, and a loading
 // thread may still be reading the font.
@@ -105,6 +118,65 @@ void ApplyEffects(fluid_synth_t* synth, bool reverb, bool chorus) {
   fluid_synth_chorus_on(synth, -1, chorus ? 1 : 0);
 }
 
+// Holds one preset's samples in memory; a preset the font lacks falls back as a program change
+// would (a kit to the standard kit, an instrument to bank 0, then to the piano).
+void Pin(fluid_synth_t* synth, int fontId, int preset, std::set<int>* pinned) {
+  const int bank = preset >> 7, program = preset & 0x7F;
+  int tries[3] = {preset, bank == 128 ? kStandardKit : program, kPiano};
+  for (int candidate : tries) {
+    if (pinned->count(candidate) != 0) return;
+    if (fluid_synth_pin_preset(synth, fontId, candidate >> 7, candidate & 0x7F) == FLUID_OK) {
+      pinned->insert(candidate);
+      return;
+    }
+  }
+}
+
+// A system reset; then the channels outside onReset let go of the piano or standard kit the
+// reset selected for them, so that a piece without a piano holds no piano in memory.
+void ResetChannels(fluid_synth_t* synth, uint16_t onReset) {
+  fluid_synth_system_reset(synth);
+  for (int channel = 0; channel < kChannels; ++channel) {
+    if ((onReset >> channel & 1) == 0) fluid_synth_unset_program(synth, channel);
+  }
+}
+
+// Readies the synthesiser for the wanted piece (the loader's lock is free while samples are
+// read), off the audio thread: the renderer leaves the synthesiser alone until this ends. After
+// the reset every channel selects piano or the standard kit; the channels that do not play
+// them let them go, so that a piece without a piano holds no piano in memory.
+void PrepareWanted() {
+  std::unique_lock<std::mutex> guard(loader.lock);
+  do {
+    const uint64_t version = loader.wantedVersion;
+    const std::set<int> wanted = loader.wanted;
+    const uint16_t onReset = loader.onReset;
+    std::set<int> pinned = loader.pinned;
+    fluid_synth_t* synth = loader.synth;
+    const int fontId = loader.fontId;
+    guard.unlock();
+    // The old piece's instruments go first, so that the two sets are never held at once.
+    fluid_synth_all_sounds_off(synth, -1);
+    for (int channel = 0; channel < kChannels; ++channel) fluid_synth_unset_program(synth, channel);
+    for (auto it = pinned.begin(); it != pinned.end();) {
+      if (wanted.count(*it) == 0) {
+        fluid_synth_unpin_preset(synth, fontId, *it >> 7, *it & 0x7F);
+        it = pinned.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    ResetChannels(synth, onReset);
+    for (int preset : wanted) Pin(synth, fontId, preset, &pinned);
+    guard.lock();
+    loader.pinned = pinned;
+    loader.pinnedVersion = version;
+  } while (loader.pinnedVersion != loader.wantedVersion);
+  loader.pinning = false;
+  VU_TRACE_STARTUP_ONCE("first piece's instruments loaded");
+  loader.ended.notify_all();
+}
+
 void Load(int sampleRate) {
   const char* wanted = std::getenv("VU_SOUNDFONT");
   if (wanted != nullptr && wanted[0] != '\0' && !IsRegularFile(wanted)) {
@@ -120,10 +192,14 @@ void Load(int sampleRate) {
     fluid_settings_setint(settings, "synth.reverb.active", 0);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    // Samples are read when a preset is selected or pinned, not all at start: a full GM font
+    // is well over a hundred megabytes, and a piece uses a handful of its instruments.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     synth = new_fluid_synth(settings);
   }
-  bool loaded = synth != nullptr && LooksLikeSoundFont(font) &&
-                fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED;
+  int fontId = FLUID_FAILED;
+  if (synth != nullptr && LooksLikeSoundFont(font)) fontId = fluid_synth_sfload(synth, font.c_str(), 0);
+  bool loaded = fontId != FLUID_FAILED;
   if (font.empty()) {
     std::fprintf(stderr,
                  "vu: no music: no General MIDI soundfont found (set VU_SOUNDFONT to a .sf2 file "
@@ -137,13 +213,22 @@ void Load(int sampleRate) {
     synth = nullptr;
     settings = nullptr;
   }
-  std::lock_guard<std::mutex> guard(loader.lock);
-  if (loaded) ApplyEffects(synth, loader.reverb, loader.chorus);
-  loader.settings = settings;
-  loader.synth = synth;
-  loader.rate = sampleRate;
-  loader.phase = loaded ? Loader::kReady : Loader::kFailed;
-  loader.ended.notify_all();
+  TraceStartup(loaded ? "soundfont loaded" : "no soundfont");
+  {
+    std::lock_guard<std::mutex> guard(loader.lock);
+    if (loaded) ApplyEffects(synth, loader.reverb, loader.chorus);
+    loader.settings = settings;
+    loader.synth = synth;
+    loader.fontId = fontId;
+    loader.rate = sampleRate;
+    loader.phase = loaded ? Loader::kReady : Loader::kFailed;
+    loader.pinning = loaded;
+    if (!loaded) {
+      loader.ended.notify_all();
+      return;
+    }
+  }
+  PrepareWanted();
 }
 
 }  // namespace
@@ -189,14 +274,17 @@ void StartSynth(int sampleRate) {
   std::lock_guard<std::mutex> guard(loader.lock);
   if (loader.phase != Loader::kIdle) return;
   loader.phase = Loader::kLoading;
+  TraceStartup("soundfont loading started");
   QuietFluidSynth();
   std::thread(Load, sampleRate > 0 ? sampleRate : 44100).detach();
 }
 
 fluid_synth_t* ReadySynth(bool wait, int sampleRate) {
   std::unique_lock<std::mutex> guard(loader.lock);
-  if (wait) loader.ended.wait(guard, [] { return loader.phase != Loader::kLoading; });
-  if (loader.phase != Loader::kReady) return nullptr;
+  if (wait) {
+    loader.ended.wait(guard, [] { return loader.phase != Loader::kLoading && !loader.pinning; });
+  }
+  if (loader.phase != Loader::kReady || loader.pinning) return nullptr;
   if (sampleRate != loader.rate) {
     // The output format changed at run time (rare): retune the synthesiser rather than reload
     // the font. The call is marked for removal in later FluidSynth versions, not yet gone.
@@ -209,6 +297,18 @@ fluid_synth_t* ReadySynth(bool wait, int sampleRate) {
   return loader.synth;
 }
 
+void PrepareSynth(const std::vector<int>& presets, uint16_t onReset) {
+  std::lock_guard<std::mutex> guard(loader.lock);
+  loader.wanted = std::set<int>(presets.begin(), presets.end());
+  loader.onReset = onReset;
+  ++loader.wantedVersion;
+  // Before the font is read the loading thread takes the request over; while one is being
+  // served, that thread goes on to the next.
+  if (loader.phase != Loader::kReady || loader.pinning) return;
+  loader.pinning = true;
+  std::thread(PrepareWanted).detach();
+}
+
 void SetSynthEffects(bool reverb, bool chorus) {
   std::lock_guard<std::mutex> guard(loader.lock);
   loader.reverb = reverb;
@@ -218,19 +318,17 @@ void SetSynthEffects(bool reverb, bool chorus) {
 
 void ReleaseSynth() {
   std::unique_lock<std::mutex> guard(loader.lock);
-  loader.ended.wait(guard, [] { return loader.phase != Loader::kLoading; });
+  loader.ended.wait(guard, [] { return loader.phase != Loader::kLoading && !loader.pinning; });
   if (loader.synth != nullptr) delete_fluid_synth(loader.synth);
   if (loader.settings != nullptr) delete_fluid_settings(loader.settings);
   loader.synth = nullptr;
   loader.settings = nullptr;
+  loader.fontId = -1;
   loader.phase = Loader::kIdle;
+  loader.pinned.clear();
 }
 
 // ---- input and output -------------------------------------------------------------------------
-
-namespace {
-constexpr int kChannels = 16;
-}
 
 void SynthChannelMessage(fluid_synth_t* synth, int status, int data1, int data2) {
   const int channel = status & 0x0F;
@@ -275,7 +373,6 @@ void SynthResetControllers(fluid_synth_t* synth) {
   for (int channel = 0; channel < kChannels; ++channel) fluid_synth_cc(synth, channel, 121, 0);
 }
 
-void SynthSystemReset(fluid_synth_t* synth) { fluid_synth_system_reset(synth); }
 int SynthActiveVoices(fluid_synth_t* synth) { return fluid_synth_get_active_voice_count(synth); }
 
 void SynthRender(fluid_synth_t* synth, int frames, float* left, float* right) {

@@ -1,6 +1,7 @@
 // The General MIDI synthesiser behind the sequencer: one FluidSynth instance with a soundfont,
-// loaded on a thread of its own the first time music is wanted, because a full GM font takes
-// about a second to read. No audio driver: the engine's mixer pulls the samples.
+// loaded on a thread of its own the first time music is wanted. Only the font's layout is read
+// then; the samples of an instrument are read when a piece needs it (a full GM font is well over
+// a hundred megabytes). No audio driver: the engine's mixer pulls the samples.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,13 @@ void StartSynth(int sampleRate);
 // it cannot be made (then one line on standard error has said why). With wait, blocks until
 // loading has ended.
 fluid_synth_t* ReadySynth(bool wait, int sampleRate);
+// Readies the synthesiser for a new piece on a thread of its own and returns at once: a system
+// reset, then every channel not in onReset (bit c for channel c) left without a preset, and
+// the samples of the given presets (bank << 7 | program, bank 128 the drum kits) read into
+// memory and held; presets no longer wanted are let go. The font's samples are read on demand,
+// so this keeps the audio thread from ever waiting for the disk: ReadySynth gives nullptr until
+// it is done. Before the font is loaded the request waits for the loading thread.
+void PrepareSynth(const std::vector<int>& presets, uint16_t onReset);
 // Reverb and chorus, off by default: measured on a GM arrangement, reverb adds about a fifth
 // and the two together about two thirds to the cost of the music, and a reverb tail would keep
 // the synthesiser rendering after the last note (bench/music_bench.cpp).
@@ -40,7 +48,6 @@ void SynthSysex(fluid_synth_t* synth, const uint8_t* bytes, size_t length);
 // Sustain off and every note released on all channels; the release tails still sound.
 void SynthReleaseNotes(fluid_synth_t* synth);
 void SynthResetControllers(fluid_synth_t* synth);  // every channel's controllers to defaults
-void SynthSystemReset(fluid_synth_t* synth);
 int SynthActiveVoices(fluid_synth_t* synth);
 void SynthRender(fluid_synth_t* synth, int frames, float* left, float* right);
 

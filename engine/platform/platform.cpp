@@ -1,5 +1,6 @@
 // The table of backends, the choice among them, and the thin wrappers that forward each service to the chosen driver.
 #include "platform/platform.h"
+#include "platform/trace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,7 @@ bool WaitVerticalBlank() { return driver->waitVerticalBlank(); }
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels,
                   const PixelFormat& format) {
   driver->presentFrame(pixels, width, height, pitchPixels, format);
+  VU_TRACE_STARTUP_ONCE("first frame presented");
 }
 PixelFormat DisplayFormat() { return driver->displayFormat(); }
 void EnableIme(bool enabled) { driver->enableIme(enabled); }

@@ -271,4 +271,39 @@ bool ParseMidiFile(const uint8_t* data, size_t size, MidiPiece* out, std::string
   return true;
 }
 
+std::vector<int> PiecePresets(const MidiPiece& piece, uint16_t* onReset) {
+  constexpr int kDrumChannel = 9;
+  int bank[16] = {};
+  bool sounds[16] = {};  // a note is played on the channel before its first program change
+  bool changed[16] = {};
+  std::vector<int> presets;
+  for (const MidiEvent& e : piece.events) {
+    const int channel = e.status & 0x0F;
+    const bool drums = channel == kDrumChannel;
+    switch (e.status & 0xF0) {
+      case 0x90:
+        if (!changed[channel]) sounds[channel] = true;
+        break;
+      case 0xB0:
+        if (e.data1 == 0) bank[channel] = e.data2;
+        break;
+      case 0xC0:
+        changed[channel] = true;
+        presets.push_back(drums ? (128 << 7 | e.data1) : (bank[channel] << 7 | e.data1));
+        break;
+      default:
+        break;
+    }
+  }
+  if (onReset != nullptr) *onReset = 0;
+  for (int channel = 0; channel < 16; ++channel) {
+    if (!sounds[channel]) continue;
+    presets.push_back(channel == kDrumChannel ? 128 << 7 : 0);
+    if (onReset != nullptr) *onReset = static_cast<uint16_t>(*onReset | 1u << channel);
+  }
+  std::sort(presets.begin(), presets.end());
+  presets.erase(std::unique(presets.begin(), presets.end()), presets.end());
+  return presets;
+}
+
 }  // namespace vuSound

@@ -32,4 +32,11 @@ inline constexpr int64_t kMidiMaxLength = 24ll * 3600 * 1000000;  // one day, in
 // false with a short English reason when the bytes are not a file we can play.
 bool ParseMidiFile(const uint8_t* data, size_t size, MidiPiece* out, std::string* reason);
 
+// The General MIDI presets (bank << 7 | program; bank 128 for the drum kits) the piece selects,
+// as a synthesiser in GS bank-select mode reads it: every channel starts on program 0 of bank 0
+// (the drum channel, 10, on the standard kit), bank select (controller 0) takes effect at the
+// next program change, and the drum channel ignores banks. Sorted, without repeats. With
+// onReset, bit c is set for each channel c that plays notes before its first program change.
+std::vector<int> PiecePresets(const MidiPiece& piece, uint16_t* onReset = nullptr);
+
 }  // namespace vuSound

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "sound/midi_file.h"
 #include "platform/midi_synth.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kBlock = 512;  // frames rendered per synthesiser call at most
 
 // What the next render must do to the synthesiser before it goes on, strongest last.
-enum Pending { kNothing, kRelease, kRestart, kReset };
+enum Pending { kNothing, kRelease, kRestart };
 
 struct Player {
   std::mutex lock;
@@ -81,9 +82,6 @@ bool ReadWholeFile(const char* path, std::string* bytes, std::string* reason) {
 
 void ApplyPending(fluid_synth_t* synth) {
   switch (player.pending) {
-    case kReset:
-      SynthSystemReset(synth);
-      break;
     case kRestart:
       // A new pass starts from the piece's own settings: controllers back to their defaults.
       SynthReleaseNotes(synth);
@@ -179,6 +177,11 @@ bool MidiOpen(const char* path) {
     ReportOnce(path, reason);
     return false;
   }
+  // A new piece starts from a reset synthesiser with its instruments read from the font: both
+  // happen now on the loader's thread, and the first render that finds them done starts it.
+  uint16_t onReset = 0;
+  std::vector<int> presets = PiecePresets(*piece, &onReset);
+  PrepareSynth(presets, onReset);
   Abandon(kMciNotifyAborted);
   old = std::move(player.piece);
   player.piece = std::move(piece);
@@ -186,7 +189,7 @@ bool MidiOpen(const char* path) {
   player.continuing = false;
   player.position = 0;
   player.next = 0;
-  Request(kReset);
+  player.pending = kNothing;
   return true;
 }
 
@@ -273,8 +276,9 @@ void MidiReset() {
   player.loop = false;
   player.position = 0;
   player.next = 0;
-  player.pending = kReset;
+  player.pending = kNothing;
   player.reported.clear();
+  PrepareSynth({}, 0);
 }
 
 // ---- rendering (mixer thread)
@@ -288,7 +292,7 @@ void MidiRender(int32_t* accumulator, int frames, int channels, int rate, float 
   // The font is read when music is first to be heard, not when a piece is opened: a program
   // that never renders sound never pays for it.
   if (advancing) StartSynth(rate);
-  fluid_synth_t* synth = ReadySynth(advancing && vuPlatform::Current().midi.waitsForSynth, rate);
+  fluid_synth_t* synth = ReadySynth(vuPlatform::Current().midi.waitsForSynth, rate);
   if (synth == nullptr) return;
   ChangeRate(rate);
   ApplyPending(synth);

@@ -12,7 +12,8 @@ inline constexpr uintptr_t kMciNotifyAborted = 0x0004;     // stopped, rewound o
 
 // Opens a piece in place of any open one, stopped at its start. A file that cannot be read or
 // is not a MIDI file gives false and one line on standard error (once for each file name).
-// The synthesiser is loaded by the first render that has a piece to play.
+// The piece's instruments are read from the font on the loader's thread from here on; the
+// synthesiser itself is loaded by the first render that has a piece to play.
 bool MidiOpen(const char* path);
 void MidiClose();
 bool MidiIsOpen();
@@ -34,8 +35,9 @@ void MidiSetLoop(bool loop);
 
 // Renders frames of music at the given rate and adds them, scaled by level (1.0 = full 16-bit
 // scale), into the interleaved accumulator of the mixer. Called on the mixer's thread. The
-// headless backend waits here for the synthesiser to load, so the result never depends on how
-// fast the font was read.
+// headless backend waits here for the synthesiser to load and for a new piece's instruments to
+// be read, so the result never depends on how fast the font was read; the sdl backend renders
+// nothing from the synthesiser meanwhile, so its audio thread never waits for the disk.
 void MidiRender(int32_t* accumulator, int frames, int channels, int rate, float level);
 
 // Where the player is in the current pass of the piece, in microseconds.

@@ -24,6 +24,7 @@ class GameTest : public vutest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    vutest::UseSmallSoundFont();
     ResetGameLayer();
     InstallSceneRoutines();
     WriteMap(kFullRowMap);

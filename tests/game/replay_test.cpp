@@ -13,6 +13,7 @@ namespace {
 const std::string kProgram = std::string(VU_BINARY_DIR) + "/punimaru";
 
 int RunGame(const std::string& arguments) {
+  vutest::UseSmallSoundFont();
   std::string command = kProgram + " --headless " + arguments + " 2>/dev/null";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;

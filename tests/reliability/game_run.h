@@ -63,6 +63,7 @@ inline long StatusKb(const char* field) {
 // observer sees every frame. Returns the program's exit status. The game layer is reset before
 // and after, and the engine after, so runs share no state.
 inline int RunGame(const std::vector<std::string>& args, const FrameObserver& observer) {
+  vutest::UseSmallSoundFont();
   ResetGameLayer();
   vuSystem::Game game;
   game.title = "ぷにまる シューティング";

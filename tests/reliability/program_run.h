@@ -59,6 +59,7 @@ inline std::vector<std::string> MergedEnvironment(const std::vector<std::string>
 
 // Starts `program` and waits for it (killing it after the timeout).
 inline Outcome RunProgram(const std::string& program, const Launch& launch) {
+  vutest::UseSmallSoundFont();
   Outcome out;
   std::vector<std::string> args = {program};
   args.insert(args.end(), launch.args.begin(), launch.args.end());

@@ -384,3 +384,37 @@ TEST(Surroundings, AWorkingDirectoryThatCannotBeWrittenLosesNothing) {
 }
 
 }  // namespace
+
+// VU_TRACE_STARTUP=1 names each start-up step once, in order, with times that never go back;
+// without it the program says nothing of its start-up.
+TEST(Surroundings, StartupTraceNamesEachStepOnlyWhenAsked) {
+  GameProgram game;
+  game.PlaceAll();
+  Launch traced;
+  traced.env = {"VU_TRACE_STARTUP=1"};
+  const Outcome o = game.Run("", 3, traced);
+  ASSERT_TRUE(EndedWell(o));
+  const char* const steps[] = {"headless",          "window created",     "screen set up",
+                               "sound and music set up", "fonts set up", "joystick set up",
+                               "game start-up done", "first frame presented"};
+  size_t from = 0;
+  double last = 0.0;
+  for (const char* step : steps) {
+    SCOPED_TRACE(step);
+    const size_t at = o.err.find(std::string(" MiB  ") + step + "\n", from);
+    ASSERT_NE(at, std::string::npos) << o.err;
+    const size_t line = o.err.rfind("vu: startup ", at);
+    ASSERT_NE(line, std::string::npos);
+    const double ms = std::strtod(o.err.c_str() + line + 12, nullptr);
+    EXPECT_GE(ms, last);
+    last = ms;
+    from = at + 1;
+    EXPECT_EQ(o.err.find(std::string(" MiB  ") + step + "\n", from), std::string::npos)
+        << "written once";
+  }
+  Launch quiet;
+  quiet.env = {"VU_TRACE_STARTUP"};
+  const Outcome q = game.Run("", 3, quiet);
+  ASSERT_TRUE(EndedWell(q));
+  EXPECT_EQ(q.err.find("vu: startup"), std::string::npos) << q.err;
+}

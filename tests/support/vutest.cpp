@@ -13,6 +13,7 @@
 #include "engine/vu.h"
 #include "game/scene_machine.h"
 #include "platform/headless/headless.h"
+#include "support/sine_font.h"
 
 namespace vutest {
 
@@ -23,6 +24,21 @@ void ResetEngine() {
   vuDraw::ResetState();
   vuSound::ResetState();
   ResetSceneMachine();
+}
+
+void UseSmallSoundFont() {
+  static std::string path;
+  if (!path.empty() || std::getenv("VU_SOUNDFONT") != nullptr) return;
+  std::string pattern = (std::filesystem::temp_directory_path() / "vutest-font-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return;  // the installed font then serves
+  path = pattern + "/sine.sf2";
+  WriteFile(path, SineSoundFont());
+  setenv("VU_SOUNDFONT", path.c_str(), 1);
+  static const std::string folder = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  });
 }
 
 TempDir::TempDir() {

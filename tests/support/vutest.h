@@ -29,6 +29,11 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
+// Points VU_SOUNDFONT at a small sine-wave soundfont (written once per test program) unless the
+// variable is set already: tests that start the game but do not test its music then load a
+// soundfont in a moment instead of a full General MIDI font.
+void UseSmallSoundFont();
+
 // A test fixture that starts every case from a fresh engine in a scratch directory.
 class EngineTest : public ::testing::Test {
  protected:

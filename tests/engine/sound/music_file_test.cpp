@@ -228,4 +228,42 @@ TEST(MidiFile, DamagedCopiesNeverReadOutOfBounds) {
   EXPECT_LT(read, static_cast<int>(copies.size()));
 }
 
+// The presets a piece selects are read from the font before it plays: a missed one would be read
+// on the audio thread, one read needlessly costs memory.
+TEST(MidiFile, PiecePresetsFollowBankSelectAndTheDrumChannel) {
+  struct Case {
+    const char* name;
+    std::vector<Expected> events;  // time, status, data1, data2
+    std::vector<int> presets;
+  };
+  const std::vector<Case> cases = {
+      {"nothing played", {}, {}},
+      {"notes without a program change: piano", {{0, 0x90, 60, 100}}, {0}},
+      {"drum notes: the standard kit", {{0, 0x99, 36, 100}}, {128 << 7}},
+      {"a program change before the notes", {{0, 0xC2, 40, 0}, {0, 0x92, 60, 100}}, {40}},
+      {"bank select takes effect at the program change",
+       {{0, 0xB1, 0, 8}, {0, 0xC1, 4, 0}, {1, 0xB1, 0, 0}, {1, 0x91, 60, 90}},
+       {8 << 7 | 4}},
+      {"the drum channel ignores banks",
+       {{0, 0xB9, 0, 5}, {0, 0xC9, 25, 0}, {0, 0x99, 38, 90}},
+       {128 << 7 | 25}},
+      {"notes before a change sound on piano; repeats once",
+       {{0, 0x90, 60, 90}, {5, 0xC0, 19, 0}, {6, 0xC3, 19, 0}, {7, 0x93, 60, 90}},
+       {0, 19}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MidiPiece piece;
+    for (const Expected& e : c.events) {
+      vuSound::MidiEvent event;
+      event.time = e.time;
+      event.status = static_cast<uint8_t>(e.status);
+      event.data1 = static_cast<uint8_t>(e.data1);
+      event.data2 = static_cast<uint8_t>(e.data2);
+      piece.events.push_back(event);
+    }
+    EXPECT_EQ(vuSound::PiecePresets(piece), c.presets);
+  }
+}
+
 }  // namespace

@@ -11,91 +11,17 @@
 #include <vector>
 
 #include "sound/midi_player.h"
+#include "support/sine_font.h"
 #include "platform/midi_synth.h"
 
 namespace musictest {
 
-inline void Put16(std::string& s, uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-inline void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
-inline void PutName(std::string& s, const char* name, size_t size) {
-  std::string n(name);
-  n.resize(size, '\0');
-  s += n;
-}
-inline std::string Chunk(const char* id, const std::string& body) {
-  std::string s(id, 4);
-  Put32(s, static_cast<uint32_t>(body.size()));
-  return s + body + (body.size() % 2 ? std::string(1, '\0') : std::string());
-}
-inline std::string List(const char* type, const std::string& body) {
-  return Chunk("LIST", std::string(type, 4) + body);
-}
-
-// A SoundFont 2 file with one preset (bank 0, program 0) playing a looped sine wave: 100
-// samples a period at 44000 Hz, so key 69 sounds at 440 Hz.
-inline std::string SineSoundFont() {
-  constexpr int kFrames = 4400;
-  std::string samples;
-  for (int i = 0; i < kFrames + 46; ++i) {  // 46 zero frames after the sample, as required
-    double v = i < kFrames ? std::sin(2.0 * 3.14159265358979 * i / 100.0) * 16000.0 : 0.0;
-    Put16(samples, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))));
-  }
-  std::string ifil, isng, inam;
-  Put16(ifil, 2);
-  Put16(ifil, 1);
-  PutName(isng, "EMU8000", 8);
-  PutName(inam, "sine", 6);
-  std::string info = Chunk("ifil", ifil) + Chunk("isng", isng) + Chunk("INAM", inam);
-
-  std::string phdr, pbag, pmod(10, '\0'), pgen, inst, ibag, imod(10, '\0'), igen, shdr;
-  auto preset = [&](const char* name, uint16_t bag) {
-    PutName(phdr, name, 20);
-    Put16(phdr, 0);  // program
-    Put16(phdr, 0);  // bank
-    Put16(phdr, bag);
-    Put32(phdr, 0);
-    Put32(phdr, 0);
-    Put32(phdr, 0);
-  };
-  preset("sine", 0);
-  preset("EOP", 1);
-  Put16(pbag, 0), Put16(pbag, 0), Put16(pbag, 1), Put16(pbag, 0);
-  Put16(pgen, 41), Put16(pgen, 0);  // instrument 0
-  Put32(pgen, 0);
-  PutName(inst, "sine", 20), Put16(inst, 0);
-  PutName(inst, "EOI", 20), Put16(inst, 1);
-  Put16(ibag, 0), Put16(ibag, 0), Put16(ibag, 2), Put16(ibag, 0);
-  Put16(igen, 54), Put16(igen, 1);  // loop continuously
-  Put16(igen, 53), Put16(igen, 0);  // sample 0
-  Put32(igen, 0);
-  auto sample = [&](const char* name, uint32_t end, uint32_t loopStart, uint32_t loopEnd,
-                    uint32_t rate, uint8_t key, uint16_t type) {
-    PutName(shdr, name, 20);
-    Put32(shdr, 0);
-    Put32(shdr, end);
-    Put32(shdr, loopStart);
-    Put32(shdr, loopEnd);
-    Put32(shdr, rate);
-    shdr += static_cast<char>(key);
-    shdr += '\0';
-    Put16(shdr, 0);
-    Put16(shdr, type);
-  };
-  sample("sine", kFrames, 1000, 4000, 44000, 69, 1);
-  sample("EOS", 0, 0, 0, 0, 0, 0);
-  std::string pdta = Chunk("phdr", phdr) + Chunk("pbag", pbag) + Chunk("pmod", pmod) +
-                     Chunk("pgen", pgen) + Chunk("inst", inst) + Chunk("ibag", ibag) +
-                     Chunk("imod", imod) + Chunk("igen", igen) + Chunk("shdr", shdr);
-  std::string body =
-      "sfbk" + List("INFO", info) + List("sdta", Chunk("smpl", samples)) + List("pdta", pdta);
-  return Chunk("RIFF", body);
-}
+using vutest::sinefont::Chunk;
+using vutest::sinefont::List;
+using vutest::sinefont::Put16;
+using vutest::sinefont::Put32;
+using vutest::sinefont::PutName;
+using vutest::SineSoundFont;
 
 // While it lives, the synthesiser uses the sine soundfont (written to the given path through
 // VU_SOUNDFONT) and the sequencer starts clean; afterwards the variable is as it was.

@@ -378,6 +378,30 @@ TEST_F(MusicTest, PlayMusicAgainStartsFromTheBeginning) {
   }
 }
 
+// A new piece starts from a reset synthesiser whose channels hold only the instruments the
+// piece plays: a channel that plays before any program change sounds on the default preset even
+// after the piece before it changed that channel's program, and a program the font lacks falls
+// back to one it has.
+TEST_F(MusicTest, EveryPlayingChannelHasAnInstrumentAfterAnotherPiece) {
+  musictest::MidiWriter before;
+  before.Event(0, 0, {0xC0, 40});  // a program the sine font lacks, on channel 1
+  before.Note(0, 0, 96, 69);
+  musictest::MidiWriter after;
+  after.Note(0, 0, 96, 69);             // channel 1, never changed: the default preset
+  after.Event(0, 96, {0xC3, 52});       // channel 4: a missing program, then a note
+  after.Note(0, 96, 96, 69, 3);
+  std::string first = Place("a.mid", before.Bytes());
+  std::string second = Place("b.mid", after.Bytes());
+  vuSound::PlayMusic(first.c_str(), 0);
+  Render(kRate / 2);
+  EXPECT_NEAR(FrequencyAt(kRate / 10, kRate / 4), 440.0, 4.0) << "the missing program falls back";
+  vuSound::PlayMusic(second.c_str(), 0);
+  size_t start = rendered_;
+  Render(kRate * 2);
+  EXPECT_NEAR(FrequencyAt(start + kRate / 10, kRate / 4), 440.0, 4.0) << "the unchanged channel";
+  EXPECT_NEAR(FrequencyAt(start + kRate * 6 / 10, kRate / 4), 440.0, 4.0) << "the changed one";
+}
+
 // ---- output
 // ----------------------------------------------------------------------------------------
 
