@@ -93,6 +93,8 @@ void Caption() {
 
 void Frame() {
   vuSystem::UpdateFrameClock();
+  // Streamed sounds are refilled by the program, once a frame; the engine's loop leaves it to us.
+  vuSound::Streaming();
   if (Pages().empty()) {
     Backdrop();
   } else {
