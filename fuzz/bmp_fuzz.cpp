@@ -1,14 +1,43 @@
 // The BMP decoder on any bytes: from memory, and as a file beside the executable through the
 // loader that turns it into a surface of the display's format. Both must agree on the image.
+#include <cstdlib>
 #include <string>
 
 #include "draw/bmp.h"
 #include "draw/objects.h"
+#include "draw/surface.h"
 #include "fuzz/fuzz_support.h"
+
+namespace {
+
+// A run-length picture may name anything up to the reader's limit of 16M pixels in a few bytes
+// (its stream can end at once, the rest staying black), and each such input would cost a 64 MB
+// picture allocated, cleared, checked, decoded again from the file and converted: a few runs a
+// second. Those above this size are left out of the run. The stream is decoded the same way
+// for small pictures, and sizes past the reader's limits still reach it (it refuses them before
+// allocating anything).
+constexpr int64_t kMaxRunLengthPixels = 1 << 16;
+
+uint32_t U32(const uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+bool LargeRunLengthPicture(const uint8_t* data, size_t size) {
+  if (size < 34 || data[0] != 'B' || data[1] != 'M' || U32(data + 14) < 40) return false;
+  const uint32_t compression = U32(data + 30);
+  if (compression != 1 && compression != 2) return false;  // RLE8, RLE4
+  const int64_t width = static_cast<int32_t>(U32(data + 18));
+  const int64_t height = std::llabs(static_cast<int32_t>(U32(data + 22)));
+  return width > 0 && width * height > kMaxRunLengthPixels && width <= vuDraw::kMaxSurfaceSide &&
+         height <= vuDraw::kMaxSurfaceSide && width * height <= vuDraw::kMaxSurfacePixels;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using fuzzsupport::Require;
   fuzzsupport::StartEngine();
+  if (LargeRunLengthPicture(data, size)) return -1;  // not kept in the corpus either
   vuDraw::Bitmap image;
   const bool decoded = vuDraw::DecodeBmp(data, size, &image);
   if (decoded) {

@@ -76,12 +76,19 @@ inline void WriteBytes(const char* path, const uint8_t* data, size_t size) {
 }
 
 // A file beside the executable (where the engine's loaders look), named for this process so
-// parallel runs do not share it. Removed at exit.
+// parallel runs do not share it. Removed at exit. It is a link into the scratch directory: the
+// build folder is usually on a disk, where rewriting a file of the same name makes the file
+// system flush it on close, which cost the targets writing an input per run most of their time.
 inline const std::string& BesideExecutable(const char* extension) {
   static std::string name;
   if (!name.empty()) return name;
   name = "vufuzz-" + std::to_string(getpid()) + extension;
   static std::string path = std::string(vuSystem::GetDirectory(0)) + name;
+  const std::string target = ScratchDir() + "/" + name;
+  std::remove(path.c_str());
+  // Without the link (a system that refuses one), the file itself lies beside the executable.
+  if (symlink(target.c_str(), path.c_str()) != 0)
+    std::fprintf(stderr, "fuzz: %s is a plain file\n", path.c_str());
   std::atexit([] { std::remove(path.c_str()); });
   return name;
 }

@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes in{data, size};
   const int mode = in.Next();
   const int face = mode & 1;
-  const int height = 4 + in.Next() % 60;
+  // Up to 31 pixels (62 for the smooth block, drawn at twice the size): every row of a line
+  // goes through the instrumented filters, so taller lines cost far more per input and reach
+  // nothing smaller ones do not; narrow blocks still break a line at every character.
+  const int height = 4 + in.Next() % 28;
   const int x = in.Signed16() % 700;
   const int y = in.Signed16() % 520;
   const int right = in.Signed16() % 700;

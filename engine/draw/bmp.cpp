@@ -193,9 +193,15 @@ void DecodeRow(const Header& h, const uint8_t* row, uint32_t* out) {
   }
 }
 
+uint64_t PlainRowBytes(const Header& h) {
+  return (static_cast<uint64_t>(h.width) * h.bpp + 31) / 32 * 4;
+}
+
+// Whether the file holds every row of an uncompressed picture.
+bool PlainDataComplete(const Header& h) { return PlainRowBytes(h) * h.height <= h.dataSize; }
+
 bool DecodePlain(const View& v, const Header& h, Bitmap* out) {
-  const uint64_t rowBytes = (static_cast<uint64_t>(h.width) * h.bpp + 31) / 32 * 4;
-  if (rowBytes * h.height > h.dataSize) return false;  // truncated
+  const uint64_t rowBytes = PlainRowBytes(h);
   for (int r = 0; r < h.height; ++r) {
     const int y = h.topDown ? r : h.height - 1 - r;
     DecodeRow(h, v.data + h.dataOffset + r * rowBytes,
@@ -253,6 +259,10 @@ bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out) {
   const View v{data, size};
   std::unique_ptr<Header> h(new Header);
   if (!ParseHeader(v, h.get())) return false;
+  const bool rle = h->compression == kRle8 || h->compression == kRle4;
+  // A truncated picture is refused before its pixels are allocated: a few bytes of header
+  // must not cost the memory of the largest picture they can name.
+  if (!rle && !PlainDataComplete(*h)) return false;
   Bitmap image;
   try {
     image.pixels.assign(static_cast<size_t>(h->width) * h->height, 0);
@@ -261,7 +271,6 @@ bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out) {
   }
   image.width = h->width;
   image.height = h->height;
-  const bool rle = h->compression == kRle8 || h->compression == kRle4;
   if (!(rle ? DecodeRle(v, *h, &image) : DecodePlain(v, *h, &image))) return false;
   *out = std::move(image);
   return true;

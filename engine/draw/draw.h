@@ -7,6 +7,7 @@
 #include "draw/blit.h"
 #include "draw/color.h"
 #include "draw/fill.h"
+#include "draw/image_pack.h"
 #include "draw/objects.h"
 #include "draw/pixel_effects.h"
 #include "draw/primitives.h"

@@ -1,10 +1,14 @@
 // Added noise: each pixel's five-bit components brightened by the next noise table entry
 // (shifted), saturating at 31. The table is read in runs up to its end, and each run is worked
-// eight pixels at a time with the processor's saturating vector add.
+// with the processor's saturating vector add: sixteen pixels at a time where it has AVX2, eight
+// on the baseline.
 #include <algorithm>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "draw/area.h"
@@ -41,7 +45,8 @@ inline __m128i Component(__m128i p, __m128i noiseTop, int shift) {
 }
 #endif
 
-void NoiseRun(uint16_t* p, const uint8_t* noise, int count, const NoiseShape& k) {
+// Eight pixels at a time on the baseline processor.
+void NoiseRunBase(uint16_t* p, const uint8_t* noise, int count, const NoiseShape& k) {
   int i = 0;
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi16(31);
@@ -65,6 +70,68 @@ void NoiseRun(uint16_t* p, const uint8_t* noise, int count, const NoiseShape& k)
 #endif
   for (; i < count; ++i) p[i] = NoisePixel(p[i], noise[i], k);
 }
+
+using NoiseRunKernel = void (*)(uint16_t*, const uint8_t*, int, const NoiseShape&);
+
+#if defined(__x86_64__)
+#define VU_WIDE __attribute__((target("avx2")))
+
+VU_WIDE inline __m256i Component(__m256i p, __m256i noiseTop, __m128i shift) {
+  const __m256i top = _mm256_slli_epi16(_mm256_srl_epi16(p, shift), 11);
+  return _mm256_sll_epi16(_mm256_srli_epi16(_mm256_adds_epu16(top, noiseTop), 11), shift);
+}
+
+// Sixteen pixels at a time with AVX2, the same steps as the baseline's. Plain: a format without
+// bits outside its fields and noise for all three, which leaves out the masks.
+template <bool kPlain>
+VU_WIDE inline void NoiseBlocksAvx2(uint16_t* p, const uint8_t* noise, int count,
+                                    const NoiseShape& k) {
+  const __m256i zero = _mm256_setzero_si256(), limit = _mm256_set1_epi16(31);
+  const __m256i keep[3] = {_mm256_set1_epi16(k.apply[0] ? -1 : 0),
+                           _mm256_set1_epi16(k.apply[1] ? -1 : 0),
+                           _mm256_set1_epi16(k.apply[2] ? -1 : 0)};
+  const __m256i outside = _mm256_set1_epi16(static_cast<int16_t>(k.outside));
+  const __m128i shift = _mm_cvtsi32_si128(k.shift);
+  const __m128i fields[3] = {_mm_cvtsi32_si128(k.shifts[0]), _mm_cvtsi32_si128(k.shifts[1]),
+                             _mm_cvtsi32_si128(k.shifts[2])};
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise + i));
+    __m256i n = _mm256_min_epi16(_mm256_sll_epi16(_mm256_cvtepu8_epi16(bytes), shift), limit);
+    n = _mm256_slli_epi16(n, 11);
+    __m256i out;
+    if constexpr (kPlain) {
+      out = _mm256_or_si256(
+          _mm256_or_si256(Component(px, n, fields[0]), Component(px, n, fields[1])),
+          Component(px, n, fields[2]));
+    } else {
+      px = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(px, outside), zero), px);
+      out = _mm256_or_si256(
+          _mm256_or_si256(Component(px, _mm256_and_si256(n, keep[0]), fields[0]),
+                          Component(px, _mm256_and_si256(n, keep[1]), fields[1])),
+          Component(px, _mm256_and_si256(n, keep[2]), fields[2]));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), out);
+  }
+  NoiseRunBase(p + i, noise + i, count - i, k);
+}
+
+VU_WIDE void NoiseRunAvx2(uint16_t* p, const uint8_t* noise, int count, const NoiseShape& k) {
+  if (k.outside == 0 && k.apply[0] && k.apply[1] && k.apply[2])
+    NoiseBlocksAvx2<true>(p, noise, count, k);
+  else
+    NoiseBlocksAvx2<false>(p, noise, count, k);
+}
+
+NoiseRunKernel PickNoiseRun() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? NoiseRunAvx2 : NoiseRunBase;
+}
+const NoiseRunKernel NoiseRun = PickNoiseRun();
+#else
+const NoiseRunKernel NoiseRun = NoiseRunBase;
+#endif
 
 int Noise(NoiseWalk* walk, const int flags[3], int shift, int x, int y, int w, int h) {
   LockedBack back;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "draw/coverage.h"
 #include "draw/draw.h"
@@ -89,14 +92,29 @@ bool Hatched(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7; }
 
 enum class Paint { kSolid, kHatchOpaque, kHatchTransparent };
 
-// Colours the covered pixels and clears the mask behind it; clear stretches are passed over
-// eight bytes at a time.
+// Whether the 32 mask bytes at m are all clear.
+inline bool Clear32(const uint8_t* m) {
+#ifdef __SSE2__
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(a, b), _mm_setzero_si128())) == 0xFFFF;
+#else
+  uint64_t four[4];
+  std::memcpy(four, m, sizeof four);
+  return (four[0] | four[1] | four[2] | four[3]) == 0;
+#endif
+}
+
+// Colours the covered pixels and clears the mask behind it.
 void PaintCoverage(Surface* s, const Coverage& c, uint16_t ink, uint16_t back, Paint paint) {
   for (int y = c.top; y < c.bottom; ++y) {
     uint8_t* m = c.Row(y);
     uint16_t* row = s->Row(y);
     int x = c.left;
     while (x < c.right) {
+      // A shape covers little of its box (a slanted line a few bytes a row), so empty stretches
+      // are passed 32 bytes at a time, then 8.
+      while (x + 32 <= c.right && Clear32(m + x)) x += 32;
       uint64_t eight = 0;
       if (x + 8 <= c.right) {
         std::memcpy(&eight, m + x, 8);

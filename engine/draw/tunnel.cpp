@@ -2,7 +2,8 @@
 // with moving offsets, which makes the texture turn and fly along the tunnel. Drawing first
 // lays the texture out turned by the offsets (row v of the copy is texture row v + offsetV,
 // starting at column offsetU, both wrapped), so each pixel is then one lookup through the
-// entry's index v x texWidth + u: no wrapping and no multiply per pixel.
+// entry's index v x texWidth + u: no wrapping and no multiply per pixel. Most neighbours show the
+// same texel, so whole rows go by runs of equal entries: one lookup and one store per run.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +36,8 @@ void TurnTexture(const Surface& src, int width, int height, int offsetU, int off
 }
 
 // Four lookups, then one 8-byte store: the loads of the four are independent.
-void LookUpRow(uint16_t* dst, const uint32_t* index, int count, const uint16_t* texture) {
+template <typename Index>
+void LookUpRow(uint16_t* dst, const Index* index, int count, const uint16_t* texture) {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     const uint64_t a = texture[index[i]], b = texture[index[i + 1]];
@@ -45,6 +47,87 @@ void LookUpRow(uint16_t* dst, const uint32_t* index, int count, const uint16_t* 
   }
   for (; i < count; ++i) dst[i] = texture[index[i]];
 }
+
+constexpr int kLongestRun = 16;
+
+// Whether the texture's indices fit in 16 bits.
+bool NarrowIndex(int64_t texWidth, int64_t texHeight) { return texWidth * texHeight <= 65536; }
+
+// Runs end where the entry changes, or at kLongestRun entries.
+void MakeRuns(TunnelState* s, const uint16_t* index, int width, int height) {
+  s->tunnelRuns.clear();
+  s->tunnelRowRuns.resize(static_cast<size_t>(height));
+  for (int j = 0; j < height; ++j) {
+    s->tunnelRowRuns[j] = static_cast<uint32_t>(s->tunnelRuns.size());
+    const uint16_t* row = index + static_cast<size_t>(j) * width;
+    for (int i = 0; i < width;) {
+      int end = i + 1;
+      while (end < width && end - i < kLongestRun && row[end] == row[i]) ++end;
+      s->tunnelRuns.push_back(row[i] | static_cast<uint32_t>(end - i) << 16);
+      i = end;
+    }
+  }
+}
+
+typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+typedef uint16_t Pixels16 __attribute__((vector_size(32)));
+
+// A row of runs. Each run stores a whole vector of its texel and moves on by its length, so the
+// next run overwrites the excess: while a vector still fits in the row nothing is tested but
+// the place, and the last runs fill exactly. Runs are at most 16 entries, so a 16-pixel vector
+// is stored twice on the baseline's 8-pixel vectors. Returns the next row's first run.
+template <typename V>
+__attribute__((always_inline)) inline const uint32_t* RunBlocks(uint16_t* to, int count,
+                                                                const uint32_t* run,
+                                                                const uint16_t* texture) {
+  constexpr int lanes = sizeof(V) / sizeof(uint16_t);
+  static_assert(kLongestRun % lanes == 0, "a run's store is whole vectors");
+  uint16_t* const end = to + count;
+  auto one = [&] {
+    const uint32_t r = *run++;
+    const V v = V{} + texture[r & 0xFFFF];
+    for (int k = 0; k < kLongestRun; k += lanes) std::memcpy(to + k, &v, sizeof v);
+    to += r >> 16;
+  };
+  for (; end - to >= 4 * kLongestRun;) {
+    one();
+    one();
+    one();
+    one();
+  }
+  while (end - to >= kLongestRun) one();
+  while (to < end) {
+    const uint32_t r = *run++;
+    const uint16_t v = texture[r & 0xFFFF];
+    for (uint32_t k = r >> 16; k > 0 && to < end; --k) *to++ = v;
+  }
+  return run;
+}
+
+#if defined(__x86_64__)
+// clang counts the versions the loader picks among as unused.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
+__attribute__((target("avx2"))) const uint32_t* RunRow(uint16_t* to, int count,
+                                                       const uint32_t* run,
+                                                       const uint16_t* texture) {
+  return RunBlocks<Pixels16>(to, count, run, texture);
+}
+__attribute__((target("default"))) const uint32_t* RunRow(uint16_t* to, int count,
+                                                          const uint32_t* run,
+                                                          const uint16_t* texture) {
+  return RunBlocks<Pixels8>(to, count, run, texture);
+}
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+#else
+const uint32_t* RunRow(uint16_t* to, int count, const uint32_t* run, const uint16_t* texture) {
+  return RunBlocks<Pixels8>(to, count, run, texture);
+}
+#endif
 
 struct Centre {
   int64_t x = 0, y = 0;
@@ -104,7 +187,9 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
     return;
   TunnelState& s = state;
   if (!s.tunnelTable) s.tunnelTable = std::make_unique<TunnelEntry[]>(kTunnelEntries);
-  if (!s.tunnelIndex) s.tunnelIndex = std::make_unique<uint32_t[]>(kTunnelEntries);
+  const bool narrow = NarrowIndex(texWidth, texHeight);
+  if (narrow && !s.tunnelIndex16) s.tunnelIndex16 = std::make_unique<uint16_t[]>(kTunnelEntries);
+  if (!narrow && !s.tunnelIndex) s.tunnelIndex = std::make_unique<uint32_t[]>(kTunnelEntries);
   Centre c{centreX == -1 ? tableWidth / 2 : centreX, centreY == -1 ? tableHeight / 2 : centreY};
   if (period == -1) period = 8;
   if (period < 2) period = 2;
@@ -119,7 +204,7 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
     if (centreMotion == 3 && c.x > 0) --c.x;
     if (centreMotion == 4 && c.x < tableWidth) ++c.x;
     TunnelEntry* row = s.tunnelTable.get() + static_cast<size_t>(j) * tableWidth;
-    uint32_t* index = s.tunnelIndex.get() + static_cast<size_t>(j) * tableWidth;
+    const size_t first = static_cast<size_t>(j) * tableWidth;
     for (int i = 0; i < tableWidth; ++i) {
       if (centreMotion == 2) --c.x;
       const int64_t dx = i - c.x, dy = j - c.y;
@@ -135,9 +220,14 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
       if (!geometry::TruncToInt(K * (reach - D) / D, &v)) v = 0;
       row[i].u = static_cast<int16_t>(Wrap(u, texWidth));
       row[i].v = static_cast<int16_t>(Wrap(v, texHeight));
-      index[i] = static_cast<uint32_t>(row[i].v) * texWidth + row[i].u;
+      const uint32_t index = static_cast<uint32_t>(row[i].v) * texWidth + row[i].u;
+      if (narrow)
+        s.tunnelIndex16[first + i] = static_cast<uint16_t>(index);
+      else
+        s.tunnelIndex[first + i] = index;
     }
   }
+  if (narrow) MakeRuns(&s, s.tunnelIndex16.get(), tableWidth, tableHeight);
   s.tunnelTexWidth = texWidth;
   s.tunnelTexHeight = texHeight;
   s.tunnelWidth = tableWidth;
@@ -164,9 +254,20 @@ int DrawTunnel(int x, int y, int offsetU, int offsetV, int obj) {
   TurnTexture(src, width, height, static_cast<int>(Wrap(offsetU, width)),
               static_cast<int>(Wrap(offsetV, height)));
   const int count = static_cast<int>(cols.to - cols.from);
-  for (int64_t j = rows.from; j < rows.to; ++j)
-    LookUpRow(dst.Row(static_cast<int>(y + j)) + (x + cols.from),
-              s.tunnelIndex.get() + j * s.tunnelWidth + cols.from, count, Turned().data());
+  const uint16_t* texture = Turned().data();
+  // Whole rows walk the runs; rows cut at the sides look up every entry.
+  const bool narrow = NarrowIndex(width, height);
+  const bool wholeRows = narrow && count == s.tunnelWidth;
+  for (int64_t j = rows.from; j < rows.to; ++j) {
+    uint16_t* to = dst.Row(static_cast<int>(y + j)) + (x + cols.from);
+    const int64_t first = j * s.tunnelWidth + cols.from;
+    if (wholeRows)
+      RunRow(to, count, s.tunnelRuns.data() + s.tunnelRowRuns[j], texture);
+    else if (narrow)
+      LookUpRow(to, s.tunnelIndex16.get() + first, count, texture);
+    else
+      LookUpRow(to, s.tunnelIndex.get() + first, count, texture);
+  }
   return 1;
 }
 

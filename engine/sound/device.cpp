@@ -157,10 +157,15 @@ void RebuildSlots() {
     if (!s.loaded) continue;
     state.currentSlot = slot;
     if (s.stream.streamSize != 0) {
+      // A stream reopens its own pack; the pack the program named stays named afterwards, so
+      // the pack sounds after it are not read from the stream's pack.
+      char named[sizeof state.packPath];
+      std::memcpy(named, state.packPath, sizeof named);
       std::memcpy(state.packPath, s.stream.streamPath, sizeof state.packPath - 1);
       state.packPath[sizeof state.packPath - 1] = '\0';
       int loopOffset = static_cast<int>(s.stream.loopStart - s.stream.dataStart);
       if (packHooks.loadStream) packHooks.loadStream(s.name, loopOffset);
+      std::memcpy(state.packPath, named, sizeof named);
     } else if (s.fromPack) {
       if (packHooks.loadPack) packHooks.loadPack(s.name, s.copies);
     } else {

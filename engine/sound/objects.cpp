@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sound/device.h"
+#include "sound/slots.h"
 #include "sound/sound.h"
 #include "sound/wave.h"
 #include "base/system.h"
@@ -51,6 +52,8 @@ bool FromResource(const char* name, WaveData* out) {
   return true;
 }
 
+}  // namespace
+
 int FreeSlot() {
   for (int i = 0; i < kSoundSlots; ++i)
     if (!state.sounds[i].loaded) return i;
@@ -67,43 +70,35 @@ void ReleaseCopies(SoundObject& s) {
   }
 }
 
-// One copy's buffer, filled with the samples; 0 when it cannot be created.
-int MakeCopy(const PcmFormat& format, const WaveData& data) {
+int MakeBuffer(const PcmFormat& format, uint32_t bytes, const uint8_t* samples, uint32_t filled) {
   if (!state.soundDevice) return 0;  // released, or lost to a refused format: no buffers
   Mixer& mixer = DeviceMixer();
-  int b = mixer.CreateBuffer(format, data.size);
-  if (b == 0) return 0;
+  int b = mixer.CreateBuffer(format, bytes);
+  if (b == 0 || filled == 0) return b;
   uint8_t* part1 = nullptr;
   uint8_t* part2 = nullptr;
   uint32_t size1 = 0;
   uint32_t size2 = 0;
-  if (mixer.Lock(b, 0, data.size, &part1, &size1, &part2, &size2)) {
-    std::memcpy(part1, data.samples, size1);
-    if (size2 > 0) std::memcpy(part2, data.samples + size1, size2);
+  if (mixer.Lock(b, 0, filled, &part1, &size1, &part2, &size2)) {
+    std::memcpy(part1, samples, size1);
+    if (size2 > 0) std::memcpy(part2, samples + size1, size2);
   }
   return b;
 }
 
-// The copies of step 8: fresh settings on a new load, the stored ones on a rebuild (applied
-// in the order volume, frequency, pan).
-bool FillCopies(SoundObject& s, int copies, const PcmFormat& format, const WaveData& data) {
+void SettleCopy(SoundObject& s, int j) {
   Mixer& mixer = DeviceMixer();
-  for (int j = 0; j < copies; ++j) {
-    int b = MakeCopy(format, data);
-    if (b == 0) return false;
-    s.buffer[j] = b;
-    if (!state.restoring) {
-      s.frequency[j] = mixer.Frequency(b);
-      s.baseFrequency = s.frequency[j];
-      s.volume[j] = 0;
-      s.pan[j] = 0;
-    } else {
-      mixer.SetVolume(b, s.volume[j]);
-      mixer.SetFrequency(b, s.frequency[j]);
-      mixer.SetPan(b, s.pan[j]);
-    }
+  const int b = s.buffer[j];
+  if (!state.restoring) {
+    s.frequency[j] = mixer.Frequency(b);
+    s.baseFrequency = s.frequency[j];
+    s.volume[j] = 0;
+    s.pan[j] = 0;
+  } else {
+    mixer.SetVolume(b, s.volume[j]);
+    mixer.SetFrequency(b, s.frequency[j]);
+    mixer.SetPan(b, s.pan[j]);
   }
-  return true;
 }
 
 void SetFree(SoundObject& s) {
@@ -122,7 +117,32 @@ void SetFree(SoundObject& s) {
   }
 }
 
-}  // namespace
+int FillSlot(const char* source, const char* name, int mix, const PcmFormat& format,
+             const uint8_t* samples, uint32_t size, int fromPack) {
+  const int slot = state.currentSlot;
+  if (slot < 0 || slot >= kSoundSlots) return -1;
+  SyncOutput();
+  SoundObject& s = state.sounds[slot];
+  s.copies = mix < 0 ? -mix : mix;
+  s.echoState = mix >= 2 ? 0 : -1;
+  if (!state.restoring) s.nextCopy = 0;
+  for (int j = 0; j < s.copies; ++j) {
+    s.buffer[j] = MakeBuffer(format, size, samples, size);
+    if (s.buffer[j] == 0) {
+      // No half-made sound: the copies made so far go too, and a new slot stays free.
+      ReleaseCopies(s);
+      if (!state.restoring) SetFree(s);
+      vuSystem::ReportError(source, "サウンドバッファが生成できません");
+      return -1;
+    }
+    SettleCopy(s, j);
+  }
+  s.loaded = 1;
+  s.fromPack = fromPack;
+  s.stream.streamSize = 0;
+  if (!state.restoring) std::memcpy(s.name, name, std::strlen(name) + 1);
+  return slot;
+}
 
 int LoadObject(const char* name, int mix) {
   if (!state.soundReady) return -1;
@@ -144,8 +164,6 @@ int LoadObject(const char* name, int mix) {
     }
     state.currentSlot = free;
   }
-  const int slot = state.currentSlot;
-  if (slot < 0 || slot >= kSoundSlots) return -1;
   WaveData data;
   if (!FromFile(name, &data) && !FromResource(name, &data)) {
     vuSystem::ReportError(kSource, "WAVEリソースが見つかりません");
@@ -153,23 +171,7 @@ int LoadObject(const char* name, int mix) {
   }
   PcmFormat format;
   ParseFormatBlock(data.format.data(), data.format.size(), &format);
-  SyncOutput();
-  SoundObject& s = state.sounds[slot];
-  s.copies = static_cast<int>(copies);
-  s.echoState = mix >= 2 ? 0 : -1;
-  if (!state.restoring) s.nextCopy = 0;
-  if (!FillCopies(s, s.copies, format, data)) {
-    // No half-made sound: the copies made so far go too, and a new slot stays free.
-    ReleaseCopies(s);
-    if (!state.restoring) SetFree(s);
-    vuSystem::ReportError(kSource, "サウンドバッファが生成できません");
-    return -1;
-  }
-  s.loaded = 1;
-  s.fromPack = 0;
-  s.stream.streamSize = 0;
-  if (!state.restoring) std::memcpy(s.name, name, std::strlen(name) + 1);
-  return slot;
+  return FillSlot(kSource, name, static_cast<int>(mix), format, data.samples, data.size, 0);
 }
 
 void ReleaseObject(int handle) {

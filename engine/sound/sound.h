@@ -1,4 +1,5 @@
-// vuSound: the sound device and mixer, sound objects and WAVE loading, playback, music.
+// vuSound: the sound device and mixer, sound objects and WAVE loading, playback, sound packs
+// and streaming, music.
 // Handles are slots 0..69 of state.sounds; -1 means no sound and every operation ignores it.
 #pragma once
 #include <cstdint>
@@ -63,6 +64,37 @@ void ResetFrequency(int handle, int sel);       // the sound's own frequency
 void Echo(int handle, int interval, int count, int decay);
 // As Echo, the echoes' pan sweeping between -30 and 30 at `speed`.
 void EchoSweep(int handle, int interval, int count, int decay, int speed);
+
+// ---- sound packs and streaming ---------------------------------------------------------------
+// A sound pack holds many WAVE sounds one after another, each under its file name in upper case.
+// Errors go to the engine's error box under the operation's name; without a sound device the
+// loaders return -1 and the rest 0, silently.
+
+// Makes `file` beside the executable (else in the installed data folder) the pack the loaders
+// read; a path longer than 255 bytes leaves no pack named.
+void SetPackFile(const char* file);
+// Loads the entry `name` (any case) of the pack whole, with |mix| copies as LoadObject: the
+// handle, or -1 after the error box (no pack set or readable, no such entry, an entry cut short).
+int LoadPack(const char* name, int mix);
+// Opens the entry `name` as a stream: a ring of 4 seconds refilled from the pack by Streaming.
+// `loopOffset` is the byte in the entry's samples a looping play starts again from (clamped to
+// the samples and rounded down to a whole frame). An entry under 5 seconds is loaded whole, as
+// LoadPack(name, 1). The handle, or -1 as LoadPack. Play and PlayLoop start it from its beginning.
+int LoadStream(const char* name, int loopOffset);
+// Refills the rings of the playing streams. The frame loop does not call it: a program that
+// streams calls it once per frame, at least every 2 seconds. 1, or 0 after an error box (the
+// pack gone) or without a device.
+int Streaming();
+// Rewinds the stream `handle` and refills its first 2 seconds (Play does this itself): 1, or 0
+// after an error box or for a handle that is not a stream.
+int ResetStream(int handle);
+// Appends every *.wav file (any case of the extension, in the order of their names) of `folder`
+// beside the executable ("" for that folder itself) to the pack `pack` beside it, deleting the
+// pack first when `fresh` is non-zero. Files that are not readable WAVE are skipped. Always 1.
+int Convert(const char* pack, const char* folder, int fresh);
+// Appends the WAVE file `relPath` (beside the executable) to the pack `pack` beside it, named by
+// its file name in upper case; an unreadable file or pack appends nothing.
+void AppendWave(const char* pack, const char* relPath);
 
 // ---- recording of the mix (the headless runner's --audio-out) ---------------------------------
 

@@ -35,6 +35,7 @@ struct StreamRecord {
   uint32_t lastCursor = 0;    // the play position seen at the last refill
   uint8_t endCountdown = 0;   // 0 while data remains; 2 when a play that does not loop ran out
   char streamPath[259] = {};  // the pack file's path when the sound was loaded
+  uint8_t silence = 0;        // the sample byte of silence after the end: 128 for 8-bit sound
 };
 
 // One slot of the table: a sound held in one to ten copies so it can overlap itself. The

@@ -1,5 +1,5 @@
-// The WAVE reader. A file is read through a small source interface so the same walk serves
-// files (read piece by piece, never whole) and images in memory. Nothing is allocated before
+// The WAVE reader. A file is read through a byte source so the same walk serves files (read
+// piece by piece, never whole) and images in memory. Nothing is allocated before
 // the bytes it will hold are known to exist, so a hostile size cannot make it allocate more
 // than the file holds.
 #include "sound/wave.h"
@@ -9,57 +9,11 @@
 #include <cstring>
 #include <new>
 
+#include "sound/byte_source.h"
 #include "sound/sound.h"
 
 namespace vuSound {
 namespace {
-
-class Source {
- public:
-  virtual ~Source() = default;
-  virtual bool Read(uint64_t offset, void* out, size_t bytes) = 0;
-  uint64_t size = 0;
-};
-
-class MemorySource : public Source {
- public:
-  MemorySource(const uint8_t* bytes, size_t n) : bytes_(bytes) { size = n; }
-  bool Read(uint64_t offset, void* out, size_t bytes) override {
-    if (offset > size || bytes > size - offset) return false;
-    if (bytes > 0) std::memcpy(out, bytes_ + offset, bytes);
-    return true;
-  }
-
- private:
-  const uint8_t* bytes_;
-};
-
-class FileSource : public Source {
- public:
-  explicit FileSource(const char* path) : file_(std::fopen(path, "rb")) {
-    if (file_ == nullptr || fseeko(file_, 0, SEEK_END) != 0) return;
-    off_t end = ftello(file_);
-    size = end > 0 ? static_cast<uint64_t>(end) : 0;
-  }
-  ~FileSource() override {
-    if (file_) std::fclose(file_);
-  }
-  bool ok() const { return file_ != nullptr; }
-  bool Read(uint64_t offset, void* out, size_t bytes) override {
-    if (offset > size || bytes > size - offset) return false;
-    if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-    return std::fread(out, 1, bytes, file_) == bytes;
-  }
-
- private:
-  FILE* file_;
-};
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 // Looks for the chunk `id` among the chunks from `start` to `end`, stepping over each one's
 // data and its pad byte (chunks of odd size are padded to even length). Sizes are summed in

@@ -284,7 +284,7 @@ TEST_F(EntriesTest, PackImagesAreReloadedThroughThePackReader) {
   state.drawObjects[h].colorKey = 0x00FF00FF;
   vuDraw::ObjectSurface(h)->lost = true;
   vuDraw::RestoreSurfaces();
-  vuDraw::SetPackReloader(nullptr);
+  vuDraw::SetPackReloader(vuDraw::SwapPack);  // the pack reader's own, as the engine installs it
   EXPECT_EQ(call.calls, 1);
   EXPECT_EQ(call.name, "SHIP.BMP");
   EXPECT_EQ(call.handle, h);

@@ -151,13 +151,15 @@ TEST_P(PixelEffectsTest, NoiseAddsTheTableSaturatingAndFollowsTheFlags) {
     for (bool rgb : {false, true}) {
       if (!rgb && (c.flags[0] == 0 || c.flags[1] == 0 || c.flags[2] == 0)) continue;
       vuDraw::NoiseWalk& walk = rgb ? state.noiseRgbWalk : state.noiseWalk;
-      walk.position = 9900;  // 13 x 11 pixels run past the table's end
+      // 37 x 11 pixels run past the table's end; a row of 37 takes the widest vector steps
+      // and a tail.
+      walk.position = 9800;
       Ref r = Copy();
       vuDraw::NoiseWalk w = walk;
       vuSystem::Srand(3);
       const int shift = std::clamp(c.shift, 0, 5);
       for (int y = 6; y < 6 + 11; ++y)
-        for (int x = 20; x < 20 + 13; ++x) {
+        for (int x = 2; x < 2 + 37; ++x) {
           const int n = state.noiseTable[w.position] << shift;
           Ref::Advance(&w);
           int out[3];
@@ -167,9 +169,9 @@ TEST_P(PixelEffectsTest, NoiseAddsTheTableSaturatingAndFollowsTheFlags) {
         }
       vuSystem::Srand(3);
       if (rgb)
-        vuDraw::AddNoiseRGB(c.flags[0], c.flags[1], c.flags[2], c.shift, 20, 6, 13, 11);
+        vuDraw::AddNoiseRGB(c.flags[0], c.flags[1], c.flags[2], c.shift, 2, 6, 37, 11);
       else
-        vuDraw::AddNoise(c.shift, 20, 6, 13, 11);
+        vuDraw::AddNoise(c.shift, 2, 6, 37, 11);
       ASSERT_EQ(Now(), r.px) << "shift " << c.shift << " rgb " << rgb;
       EXPECT_EQ(walk.position, w.position);
     }

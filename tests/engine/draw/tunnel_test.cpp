@@ -158,24 +158,32 @@ TEST_P(TunnelTest, SizesTheTableCannotHoldLeaveItAlone) {
   EXPECT_EQ(state.tunnelWidth, 1280);
 }
 
+// A small texture, and one of more than 65536 pixels, whose entries no longer fit in 16 bits.
 TEST_P(TunnelTest, DrawLooksUpEveryEntryWithItsOffsets) {
-  vuDraw::BuildTunnel(16, 16, 30, 20, -1, -1, 6, 0, 0, 1);
   const struct {
-    int x, y, offsetU, offsetV;
-  } cases[] = {{0, 0, 0, 0}, {5, 4, 3, 9}, {30, 25, 17, 100}, {-7, -3, -5, -21}, {18, 16, 1, 1}};
-  for (const auto& c : cases) {
-    geomtest::Backdrop();
-    Canvas want = Canvas::OfBack();
-    ASSERT_EQ(vuDraw::DrawTunnel(c.x, c.y, c.offsetU, c.offsetV, tex_), 1);
-    for (int j = 0; j < 20; ++j)
-      for (int i = 0; i < 30; ++i) {
-        if (!want.Inside(c.x + i, c.y + j)) continue;  // clipped to the back buffer
-        const vuDraw::TunnelEntry e = state.tunnelTable[j * 30 + i];
-        const int u = ((c.offsetU + e.u) % 16 + 16) % 16, v = ((c.offsetV + e.v) % 16 + 16) % 16;
-        want.At(c.x + i, c.y + j) = drawtest::ObjectPixel(tex_, u, v);  // 0 included
-      }
-    ASSERT_EQ(geomtest::Diff(want), "")
-        << c.x << "," << c.y << " offsets " << c.offsetU << "," << c.offsetV;
+    int w, h;
+  } textures[] = {{16, 16}, {260, 256}};
+  for (const auto& t : textures) {
+    const int tex = t.w == 16 ? tex_ : geomtest::Picture(t.w, t.h);
+    vuDraw::BuildTunnel(t.w, t.h, 30, 20, -1, -1, 6, 0, 0, 1);
+    const struct {
+      int x, y, offsetU, offsetV;
+    } cases[] = {{0, 0, 0, 0}, {5, 4, 3, 9}, {30, 25, 17, 100}, {-7, -3, -5, -21}, {18, 16, 1, 1}};
+    for (const auto& c : cases) {
+      geomtest::Backdrop();
+      Canvas want = Canvas::OfBack();
+      ASSERT_EQ(vuDraw::DrawTunnel(c.x, c.y, c.offsetU, c.offsetV, tex), 1);
+      for (int j = 0; j < 20; ++j)
+        for (int i = 0; i < 30; ++i) {
+          if (!want.Inside(c.x + i, c.y + j)) continue;  // clipped to the back buffer
+          const vuDraw::TunnelEntry e = state.tunnelTable[j * 30 + i];
+          const int u = ((c.offsetU + e.u) % t.w + t.w) % t.w;
+          const int v = ((c.offsetV + e.v) % t.h + t.h) % t.h;
+          want.At(c.x + i, c.y + j) = drawtest::ObjectPixel(tex, u, v);  // 0 included
+        }
+      ASSERT_EQ(geomtest::Diff(want), "") << t.w << "x" << t.h << " texture at " << c.x << ","
+                                          << c.y << " offsets " << c.offsetU << "," << c.offsetV;
+    }
   }
 }
 
