@@ -297,6 +297,11 @@ fluid_synth_t* ReadySynth(bool wait, int sampleRate) {
   return loader.synth;
 }
 
+bool SynthBusy() {
+  std::lock_guard<std::mutex> guard(loader.lock);
+  return loader.phase == Loader::kLoading || loader.pinning;
+}
+
 void PrepareSynth(const std::vector<int>& presets, uint16_t onReset) {
   std::lock_guard<std::mutex> guard(loader.lock);
   loader.wanted = std::set<int>(presets.begin(), presets.end());

@@ -25,6 +25,9 @@ void StartSynth(int sampleRate);
 // it cannot be made (then one line on standard error has said why). With wait, blocks until
 // loading has ended.
 fluid_synth_t* ReadySynth(bool wait, int sampleRate);
+// True while the font is being read or a piece's instruments are being readied: ReadySynth
+// with wait would block.
+bool SynthBusy();
 // Readies the synthesiser for a new piece on a thread of its own and returns at once: a system
 // reset, then every channel not in onReset (bit c for channel c) left without a preset, and
 // the samples of the given presets (bank << 7 | program, bank 128 the drum kits) read into

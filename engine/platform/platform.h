@@ -61,8 +61,12 @@ inline constexpr int kAnswerNo = 7;   // a question answered no, or closed
 // The MIDI output: the synthesiser renders into the engine's own mix on every backend. A
 // deterministic backend waits for the soundfont to load, so when music starts never depends on
 // how fast the disk is; a real one plays silence meanwhile rather than stall the audio thread.
+// The deterministic wait is put off while the device renders what nobody keeps: the music owed
+// meanwhile is rendered later, in the same steps, before anything else reaches the synthesiser.
 struct MidiOutput {
   bool waitsForSynth;  // true: a song waits for the soundfont; false: silence until it is loaded
+  // True while the device renders a block that nobody keeps; nullptr: every block is heard.
+  bool (*renderingUnheard)();
 };
 
 // One reading of a game controller. Axes run 0..65535 with the centre at kJoystickCentre;

@@ -62,6 +62,11 @@ void ResetCapture() {
   capture.phase = 0;
 }
 
+bool CaptureRunning() {
+  std::lock_guard<std::mutex> guard(capture.lock);
+  return capture.running;
+}
+
 void StartCapture() {
   ResetCapture();
   std::lock_guard<std::mutex> guard(capture.lock);

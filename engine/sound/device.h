@@ -31,6 +31,7 @@ extern PackHooks packHooks;
 // Adds the output just mixed to the recording, when one runs.
 void CaptureBlock(const uint8_t* out, int frames, int rate, int channels, int bits);
 void ResetCapture();
+bool CaptureRunning();  // true while the mix is being recorded
 
 // A short tone, 16-bit mono at kToneRate: the error beep and the system's default sound.
 inline constexpr int kToneRate = 22050;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/device.h"
 #include "sound/midi_file.h"
 #include "platform/midi_synth.h"
 #include "platform/platform.h"
@@ -24,6 +25,8 @@ using namespace vuPlatform;
 namespace {
 
 constexpr int kBlock = 512;  // frames rendered per synthesiser call at most
+// Renders put off while the soundfont loads pile up to this much before one waits for it.
+constexpr int64_t kMaxOwedSeconds = 2;
 
 // What the next render must do to the synthesiser before it goes on, strongest last.
 enum Pending { kNothing, kRelease, kRestart };
@@ -40,6 +43,10 @@ struct Player {
   int rate = 44100;
   Pending pending = kNothing;
   std::set<std::string> reported;
+  // Renders put off while the synthesiser loaded and nobody kept the output, in order: frames
+  // and rate of each. They are made, unheard, before the synthesiser is used for anything else.
+  std::vector<std::pair<int, int>> owed;
+  int64_t owedFrames = 0;
   float left[kBlock] = {};
   float right[kBlock] = {};
 };
@@ -139,6 +146,7 @@ bool ReachEnd(fluid_synth_t* synth, bool endedBefore) {
 }
 
 void Mix(int32_t* out, int frames, int channels, float level) {
+  if (out == nullptr) return;  // a render put off earlier: nobody hears it
   const float scale = level * 32767.0f;
   const float* l = player.left;
   const float* r = player.right;
@@ -159,6 +167,66 @@ void ChangeRate(int rate) {
   player.rate = rate;
 }
 
+// The render itself (lock held). A null accumulator renders for nothing.
+void RenderLocked(int32_t* accumulator, int frames, int channels, int rate, float level,
+                  bool wait) {
+  bool advancing = player.piece && player.playing;
+  // The font is read when music is first to be heard, not when a piece is opened: a program
+  // that never renders sound never pays for it.
+  if (advancing) StartSynth(rate);
+  fluid_synth_t* synth = ReadySynth(wait, rate);
+  if (synth == nullptr) return;
+  ChangeRate(rate);
+  ApplyPending(synth);
+  bool ended = false;
+  while (frames > 0) {
+    int64_t span = kBlock;
+    if (advancing) {
+      int64_t until = SendDue(synth);
+      if (until == 0) {
+        advancing = ReachEnd(synth, ended);
+        ended = true;
+        continue;
+      }
+      span = std::min(span, until);
+    } else if (SynthActiveVoices(synth) == 0) {
+      return;  // nothing sounds: the accumulator keeps its silence
+    }
+    int n = static_cast<int>(std::min<int64_t>(span, frames));
+    SynthRender(synth, n, player.left, player.right);
+    Mix(accumulator, n, channels, level);
+    if (accumulator != nullptr) accumulator += static_cast<ptrdiff_t>(n) * channels;
+    frames -= n;
+    if (advancing) player.position += n;
+  }
+}
+
+// Makes the renders put off, in the steps they were asked for, so the synthesiser gets the
+// very calls it would have got had it been ready: the music after them is the same.
+void Settle() {
+  if (player.owed.empty()) return;
+  std::vector<std::pair<int, int>> owed;
+  owed.swap(player.owed);
+  player.owedFrames = 0;
+  for (const auto& [frames, rate] : owed) RenderLocked(nullptr, frames, 2, rate, 0.0f, true);
+}
+
+// A backend that waits for the synthesiser may put the wait off while the font loads and
+// nobody keeps what is rendered, as long as the piece's end (and its notification) is not
+// reached meanwhile and not much piles up: a short run then never waits for the soundfont.
+bool MayPutOff(int frames, int rate) {
+  const MidiOutput& midi = Current().midi;
+  if (!midi.waitsForSynth || midi.renderingUnheard == nullptr || !midi.renderingUnheard() ||
+      CaptureRunning())
+    return false;
+  const int64_t owed = player.owedFrames + frames;
+  if (owed > kMaxOwedSeconds * rate) return false;
+  if (player.piece && player.playing &&
+      player.position + owed >= FrameAt(player.piece->length, player.rate))
+    return false;
+  return SynthBusy();
+}
+
 }  // namespace
 
 // ---- commands (main thread)
@@ -173,6 +241,7 @@ bool MidiOpen(const char* path) {
                           &reason);
   std::unique_ptr<MidiPiece> old;
   std::lock_guard<std::mutex> guard(player.lock);
+  Settle();
   if (!ok) {
     ReportOnce(path, reason);
     return false;
@@ -196,6 +265,7 @@ bool MidiOpen(const char* path) {
 void MidiClose() {
   std::unique_ptr<MidiPiece> old;
   std::lock_guard<std::mutex> guard(player.lock);
+  Settle();
   if (!player.piece) return;
   Abandon(kMciNotifyAborted);
   old = std::move(player.piece);
@@ -211,6 +281,7 @@ bool MidiIsOpen() {
 
 bool MidiSeekStart() {
   std::lock_guard<std::mutex> guard(player.lock);
+  Settle();
   if (!player.piece) return false;
   if (player.continuing) return true;  // the continuation started at the start already
   Abandon(kMciNotifyAborted);
@@ -223,6 +294,7 @@ bool MidiSeekStart() {
 
 bool MidiPlay(bool notify) {
   std::lock_guard<std::mutex> guard(player.lock);
+  Settle();
   if (!player.piece) return false;
   if (player.continuing) {
     player.continuing = false;  // adopt the pass that is already sounding
@@ -236,6 +308,7 @@ bool MidiPlay(bool notify) {
 
 bool MidiStop() {
   std::lock_guard<std::mutex> guard(player.lock);
+  Settle();
   if (!player.piece) return false;
   Abandon(kMciNotifyAborted);
   if (player.playing) Request(kRelease);
@@ -251,6 +324,7 @@ bool MidiIsPlaying() {
 
 void MidiSetLoop(bool loop) {
   std::lock_guard<std::mutex> guard(player.lock);
+  Settle();
   player.loop = loop;
   if (loop || !player.continuing) return;
   // Without the loop the piece stopped at its end: the pass begun early must not be heard.
@@ -263,12 +337,14 @@ void MidiSetLoop(bool loop) {
 
 int64_t MidiPosition() {
   std::lock_guard<std::mutex> guard(player.lock);
+  Settle();
   return player.position * 1000000 / player.rate;
 }
 
 void MidiReset() {
   std::unique_ptr<MidiPiece> old;
   std::lock_guard<std::mutex> guard(player.lock);
+  Settle();
   old = std::move(player.piece);
   player.playing = false;
   player.notify = false;
@@ -288,35 +364,14 @@ void MidiRender(int32_t* accumulator, int frames, int channels, int rate, float 
   // FluidSynth's range of rates; outside it the music stays silent.
   if (accumulator == nullptr || frames <= 0 || channels <= 0 || rate < 8000 || rate > 96000) return;
   std::lock_guard<std::mutex> guard(player.lock);
-  bool advancing = player.piece && player.playing;
-  // The font is read when music is first to be heard, not when a piece is opened: a program
-  // that never renders sound never pays for it.
-  if (advancing) StartSynth(rate);
-  fluid_synth_t* synth = ReadySynth(vuPlatform::Current().midi.waitsForSynth, rate);
-  if (synth == nullptr) return;
-  ChangeRate(rate);
-  ApplyPending(synth);
-  bool ended = false;
-  while (frames > 0) {
-    int64_t span = kBlock;
-    if (advancing) {
-      int64_t until = SendDue(synth);
-      if (until == 0) {
-        advancing = ReachEnd(synth, ended);
-        ended = true;
-        continue;
-      }
-      span = std::min(span, until);
-    } else if (SynthActiveVoices(synth) == 0) {
-      return;  // nothing sounds: the accumulator keeps its silence
-    }
-    int n = static_cast<int>(std::min<int64_t>(span, frames));
-    SynthRender(synth, n, player.left, player.right);
-    Mix(accumulator, n, channels, level);
-    accumulator += static_cast<ptrdiff_t>(n) * channels;
-    frames -= n;
-    if (advancing) player.position += n;
+  if (player.piece && player.playing) StartSynth(rate);
+  if (MayPutOff(frames, rate)) {
+    player.owed.emplace_back(frames, rate);
+    player.owedFrames += frames;
+    return;
   }
+  Settle();
+  RenderLocked(accumulator, frames, channels, rate, level, Current().midi.waitsForSynth);
 }
 
 }  // namespace vuSound

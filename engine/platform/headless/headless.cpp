@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/audio_backend.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/platform.h"
 
 namespace vuHeadless {
@@ -261,7 +262,8 @@ const Driver headlessDriver = {
     headlessdrv::EnableIme,
     headlessdrv::ReadJoystick,
     &vuPlatform::headlessAudio,
-    {true},   // the music waits for its soundfont, so a run is the same on every machine
+    // The music waits for its soundfont, so a run is the same on every machine.
+    {true, vuHeadless::RenderingUnheard},
     false,    // runs may overlap
     &headlessdrv::headlessScript,
 };

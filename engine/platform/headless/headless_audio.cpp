@@ -24,6 +24,7 @@ struct Audio {
   uint32_t openClock = 0;  // clock at which frame 0 was due
   uint64_t rendered = 0;   // frames rendered since openClock
   bool keep = false;
+  bool rendering = false;  // inside RenderAudio's fill calls
   std::vector<uint8_t> kept;
   uint8_t block[kBlockFrames * 4] = {};
   int systemSounds = 0;
@@ -53,6 +54,7 @@ void SetAudioAvailable(bool available) {
 
 bool AudioLost() { return audio.lost; }
 void KeepAudio(bool keep) { audio.keep = keep; }
+bool RenderingUnheard() { return audio.rendering && !audio.keep; }
 
 std::vector<uint8_t> TakeAudio() {
   std::vector<uint8_t> out;
@@ -70,6 +72,7 @@ void RenderAudio() {
   if (due - audio.rendered > kMaxCatchUpSeconds * rate)
     audio.rendered = due - kMaxCatchUpSeconds * rate;
   int frameBytes = vuPlatform::AudioFrameBytes(audio.format);
+  audio.rendering = true;
   while (audio.rendered < due) {
     int frames = static_cast<int>(std::min<uint64_t>(kBlockFrames, due - audio.rendered));
     audio.fill(audio.block, frames);
@@ -77,6 +80,7 @@ void RenderAudio() {
     if (audio.keep)
       audio.kept.insert(audio.kept.end(), audio.block, audio.block + frames * frameBytes);
   }
+  audio.rendering = false;
 }
 
 uint64_t RenderedFrames() { return audio.rendered; }

@@ -15,6 +15,8 @@ void SetAudioAvailable(bool available);
 bool AudioLost();
 // Keep the rendered bytes for TakeAudio. Off by default, so a long run holds nothing.
 void KeepAudio(bool keep);
+// True while RenderAudio renders blocks that are not kept (the music may put its wait off).
+bool RenderingUnheard();
 // The bytes rendered (in the open format) since the last call.
 std::vector<uint8_t> TakeAudio();
 // Renders the mix up to the virtual clock (what vuPlatform::AudioSync does here).

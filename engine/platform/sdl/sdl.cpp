@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "platform/keys.h"
 #include "platform/audio_backend.h"
 #include "platform/platform.h"
+#include "platform/trace.h"
 
 namespace sdldrv {
 using vuPlatform::Message;
@@ -298,6 +300,7 @@ bool CreateWindow(const char* title, int width, int height,
                  SDL_GetError());
     return false;
   }
+  vuPlatform::TraceStartup("window opened");
   if (sdl.fullScreen) CoverDisplay();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
@@ -308,6 +311,12 @@ bool CreateWindow(const char* title, int width, int height,
     SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
     return false;
+  }
+  if (vuPlatform::StartupTraceOn()) {
+    SDL_RendererInfo info = {};
+    SDL_GetRendererInfo(sdl.renderer, &info);
+    std::string step = std::string("renderer ready: ") + (info.name ? info.name : "?");
+    vuPlatform::TraceStartup(step.c_str());
   }
   SDL_RenderSetLogicalSize(sdl.renderer, width, height);
   SDL_RenderSetIntegerScale(sdl.renderer, options.scale > 0 ? SDL_TRUE : SDL_FALSE);
@@ -606,7 +615,7 @@ const Driver sdlDriver = {
     sdldrv::EnableIme,
     sdldrv::ReadJoystick,
     &vuPlatform::sdlAudio,
-    {false},  // the audio thread never waits for the soundfont
+    {false, nullptr},  // the audio thread never waits for the soundfont
     true,
     nullptr,
 };

@@ -1,6 +1,7 @@
 // Music through the whole engine: the headless device renders the mix in step with a 60 Hz
 // virtual frame clock, the mixer adds the music, and the window procedure handles the end of
 // each pass. Also what happens when there is no output device at all.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -87,6 +88,50 @@ TEST_F(MusicMixTest, SoundEffectsAndMusicShareTheMix) {
   EXPECT_LT(low, effect - 300);
   EXPECT_GT(high, effect + 300);
   EXPECT_LT(high, 32767) << "no saturation from a quiet tune";
+}
+
+TEST_F(MusicMixTest, MusicRenderedUnkeptWhileTheFontLoadsIsTheSameAfterwards) {
+  // The same second of looping music, kept from the start or only after a stretch nobody kept
+  // (rendered while the font was still loading, so the music's wait may have been put off):
+  // what is kept afterwards and when each end is handled do not change.
+  const std::string piece = Place("a.mid", musictest::FourNotes());
+  constexpr int kFrames = 66;
+  struct Take {
+    std::vector<int16_t> tail;
+    std::vector<uint32_t> notices;
+    int64_t position;
+  };
+  auto take = [&](int unkept) {
+    vuSound::ResetState();
+    vuSound::MidiReset();
+    vuPlatform::ReleaseSynth();  // the next piece loads the font afresh
+    EXPECT_EQ(vuSound::Init(), 1);
+    vuSound::InitMusic();
+    vuHeadless::KeepAudio(unkept == 0);
+    out_.clear();
+    noticeClocks_.clear();
+    frame_ = 0;
+    const uint32_t start = vuHeadless::Clock();
+    vuSound::PlayMusic(piece.c_str(), 1);
+    for (int i = 0; i < kFrames; ++i) {
+      if (i == unkept) vuHeadless::KeepAudio(true);
+      if (i == unkept) out_.clear();
+      Frame();
+    }
+    for (uint32_t& clock : noticeClocks_) clock -= start;
+    return Take{out_, noticeClocks_, vuSound::MidiPosition()};
+  };
+  const Take kept = take(0);
+  ASSERT_EQ(kept.notices.size(), 2u);
+  for (int unkept : {1, 12}) {
+    SCOPED_TRACE(unkept);
+    const Take late = take(unkept);
+    const size_t skipped = kept.tail.size() - late.tail.size();
+    ASSERT_LT(skipped, kept.tail.size());
+    EXPECT_TRUE(std::equal(late.tail.begin(), late.tail.end(), kept.tail.begin() + skipped));
+    EXPECT_EQ(late.notices, kept.notices);
+    EXPECT_EQ(late.position, kept.position);
+  }
 }
 
 TEST_F(MusicMixTest, WithoutAnOutputDeviceTheGameRunsSilently) {
