@@ -51,4 +51,16 @@ class TimesReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> wallNs_;
 };
 
+// A benchmark program's main: runs what the command line selects and reports through Reporter,
+// whose Finalize prints the ratios.
+template <class Reporter>
+int Main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace benchtimes

@@ -123,10 +123,4 @@ class RatioReporter : public benchtimes::TimesReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchtimes::Main<RatioReporter>(argc, argv); }

@@ -60,6 +60,21 @@ int FreeSlot() {
   return -1;
 }
 
+bool ClaimSlot(const char* source, const char* name, const char* tooLong) {
+  if (state.restoring) return true;
+  if (std::strlen(name) > kNameChars) {
+    vuSystem::ReportError(source, tooLong);
+    return false;
+  }
+  const int free = FreeSlot();
+  if (free < 0) {
+    vuSystem::ReportError(source, "オブジェクト数が多過ぎます");
+    return false;
+  }
+  state.currentSlot = free;
+  return true;
+}
+
 void ReleaseCopies(SoundObject& s) {
   Mixer& mixer = DeviceMixer();
   for (int& b : s.buffer) {
@@ -152,18 +167,7 @@ int LoadObject(const char* name, int mix) {
     vuSystem::ReportError(kSource, "ミックス数が多過ぎます");
     return -1;
   }
-  if (!state.restoring) {
-    if (std::strlen(name) > kNameChars) {
-      vuSystem::ReportError(kSource, "ファイル名またはリソース名が長すぎます");
-      return -1;
-    }
-    const int free = FreeSlot();
-    if (free < 0) {
-      vuSystem::ReportError(kSource, "オブジェクト数が多過ぎます");
-      return -1;
-    }
-    state.currentSlot = free;
-  }
+  if (!ClaimSlot(kSource, name, "ファイル名またはリソース名が長すぎます")) return -1;
   WaveData data;
   if (!FromFile(name, &data) && !FromResource(name, &data)) {
     vuSystem::ReportError(kSource, "WAVEリソースが見つかりません");

@@ -73,18 +73,7 @@ int LoadPack(const char* name, int mix) {
     vuSystem::ReportError(kSource, "ミックス数が多過ぎます");
     return -1;
   }
-  if (!state.restoring) {
-    if (std::strlen(name) > kNameChars) {
-      vuSystem::ReportError(kSource, "ファイル名が長すぎます");
-      return -1;
-    }
-    const int free = FreeSlot();
-    if (free < 0) {
-      vuSystem::ReportError(kSource, "オブジェクト数が多過ぎます");
-      return -1;
-    }
-    state.currentSlot = free;
-  }
+  if (!ClaimSlot(kSource, name, "ファイル名が長すぎます")) return -1;
   std::vector<uint8_t> format;
   std::vector<uint8_t> samples;
   {

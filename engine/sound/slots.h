@@ -9,6 +9,10 @@
 namespace vuSound {
 
 int FreeSlot();  // the lowest slot not loaded, or -1
+// On a new load (not while restoring): checks the name's length and takes the lowest free slot
+// as state.currentSlot. False after the error box under `source`: `tooLong` for a name of more
+// than 30 bytes, "オブジェクト数が多過ぎます" for a full table.
+bool ClaimSlot(const char* source, const char* name, const char* tooLong);
 void ReleaseCopies(SoundObject& s);  // stops and frees every buffer of the slot
 void SetFree(SoundObject& s);        // the start values of a free slot
 

@@ -112,18 +112,7 @@ int LoadStream(const char* name, int loopOffset) {
   InstallPackHooks();
   if (!state.soundReady) return -1;
   if (name == nullptr) name = "";
-  if (!state.restoring) {
-    if (std::strlen(name) > kNameChars) {
-      vuSystem::ReportError(source, "ファイル名が長すぎます");
-      return -1;
-    }
-    const int free = FreeSlot();
-    if (free < 0) {
-      vuSystem::ReportError(source, "オブジェクト数が多過ぎます");
-      return -1;
-    }
-    state.currentSlot = free;
-  }
+  if (!ClaimSlot(source, name, "ファイル名が長すぎます")) return -1;
   const int slot = state.currentSlot;
   if (slot < 0 || slot >= kSoundSlots) return -1;
   std::string path = state.packPath;
