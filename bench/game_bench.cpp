@@ -47,7 +47,11 @@ void StartGame() {
   vuSystem::Srand(7);
   GameStartup();
   vuDraw::SetVSync(0);
-  // Into play as a player gets there: through the ready scene, which starts the play music.
+}
+
+// Into play as a player gets there: through the ready scene, which starts the play music.
+void EnterPlay() {
+  gameRecord.setLives(2);
   RequestScene(kSceneReady);
   for (int n = 0; n < 1000 && sceneState.currentScene != kSceneGame; ++n) {
     vuHeadless::AdvanceClock(kFrameMs);
@@ -67,6 +71,7 @@ void PlayFrame(int n) {
 
 void BM_GameFrame(benchmark::State& state) {
   StartGame();
+  EnterPlay();
   vuHeadless::SetAudioAvailable(false);
   int n = 0;
   for (auto _ : state) PlayFrame(n++);
@@ -80,6 +85,7 @@ void BM_GameFrame(benchmark::State& state) {
 void BM_GameFrameSound(benchmark::State& state) {
   StartGame();
   vuHeadless::SetAudioAvailable(true);
+  EnterPlay();
   int n = 0;
   // Warm up until the soundfont, loaded in the background at the first music, is in use.
   for (; n < 600; ++n) {
