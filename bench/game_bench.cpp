@@ -104,7 +104,7 @@ void BM_GameFrameSound(benchmark::State& state) {
 }
 
 // The title music alone (the title scene has no sound effects), one frame's worth a pass.
-void BM_TitleMusic(benchmark::State& state) {
+void BM_TitleSound(benchmark::State& state) {
   StartGame();
   vuHeadless::SetAudioAvailable(true);
   vuSound::PlayMusic("dream1.mid", 1);
@@ -130,7 +130,7 @@ void BM_FullScreenOpaqueCopy(benchmark::State& state) {
 
 BENCHMARK(BM_GameFrame)->MinTime(2.0);
 BENCHMARK(BM_GameFrameSound)->MinTime(2.0);
-BENCHMARK(BM_TitleMusic)->MinTime(2.0);
+BENCHMARK(BM_TitleSound)->MinTime(2.0);
 BENCHMARK(BM_FullScreenOpaqueCopy)->MinTime(1.0);
 
 }  // namespace
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double frame = reporter.CpuNs("BM_GameFrame");
   const double sound = reporter.CpuNs("BM_GameFrameSound");
-  const double title = reporter.CpuNs("BM_TitleMusic");
+  const double title = reporter.CpuNs("BM_TitleSound");
   const double copy = reporter.CpuNs("BM_FullScreenOpaqueCopy");
   if (frame > 0 && copy > 0)
     std::printf("\none frame of play = %.2f full-screen opaque copies (goal: at most 2)\n",
