@@ -2,7 +2,7 @@
 // size, into a 1280 x 960 window and into a 1280 x 1024 full screen (bars above and below), and
 // stretched to 1440 x 1080 in a 1920 x 1080 full screen; against memcpy of the 1280 x 960 output
 // and SDL's own way (SDL_BlitScaled from a 565 surface into an XRGB8888 surface of that size),
-// and a variant of the scaler with one 65536-entry colour table in place of the two small ones.
+// and a variant of the scaler with two byte-indexed colour tables in place of the one big one.
 // Ratios of processor time, from the quickest repetition, are printed at the end:
 //   build/present_bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include <SDL.h>
@@ -38,8 +38,8 @@ void BM_Scale(benchmark::State& state) {
   const Output o = kOutputs[state.range(0)];
   const std::vector<uint16_t> frame = Frame();
   std::vector<uint32_t> out(static_cast<size_t>(o.w) * o.h);
-  vuPlatform::ColourTables colours;
-  vuPlatform::BuildColourTables(&colours, false, 16, 8, 0, 0);
+  vuPlatform::ColourTable colours;
+  vuPlatform::BuildColourTable(&colours, false, 16, 8, 0, 0);
   vuPlatform::FrameScaler scaler;
   scaler.Prepare(kWidth, kHeight, vuPlatform::FitPicture(kWidth, kHeight, o.w, o.h, false));
   for (auto _ : state) {
@@ -49,21 +49,25 @@ void BM_Scale(benchmark::State& state) {
   }
 }
 
-// The same doubling through one table of every pixel's colour (256 KB).
-void BM_ScaleBigTable(benchmark::State& state) {
+// The same doubling through two tables by the pixel's high and low byte (2 KB, ORed): every
+// bit of the colour copies one bit of the pixel, so the halves' parts combine.
+void BM_ScaleByteTables(benchmark::State& state) {
   const std::vector<uint16_t> frame = Frame();
   std::vector<uint32_t> out(static_cast<size_t>(kWidth) * 2 * kHeight * 2);
-  vuPlatform::ColourTables colours;
-  vuPlatform::BuildColourTables(&colours, false, 16, 8, 0, 0);
-  std::vector<uint32_t> table(65536);
-  for (uint32_t p = 0; p < 65536; ++p) table[p] = WidenPixel(colours, static_cast<uint16_t>(p));
+  vuPlatform::ColourTable colours;
+  vuPlatform::BuildColourTable(&colours, false, 16, 8, 0, 0);
+  uint32_t high[256], low[256];
+  for (uint32_t b = 0; b < 256; ++b) {
+    high[b] = colours.colour[b << 8];
+    low[b] = colours.colour[b];
+  }
   const size_t outW = kWidth * 2;
   for (auto _ : state) {
     for (int y = 0; y < kHeight; ++y) {
       const uint16_t* src = frame.data() + static_cast<size_t>(y) * kWidth;
       uint32_t* row = out.data() + static_cast<size_t>(y) * 2 * outW;
       uint32_t* dst = row;
-      for (int x = 0; x < kWidth; ++x, dst += 2) dst[0] = dst[1] = table[src[x]];
+      for (int x = 0; x < kWidth; ++x, dst += 2) dst[0] = dst[1] = high[src[x] >> 8] | low[src[x] & 0xFF];
       std::memcpy(row + outW, row, outW * 4);
     }
     benchmark::DoNotOptimize(out.data());
@@ -101,7 +105,7 @@ void BM_SdlBlitScaled(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Scale)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScaleBigTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleByteTables)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyOutput)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlBlitScaled)->Unit(benchmark::kMicrosecond);
 
@@ -123,10 +127,10 @@ class RatioReporter : public benchtimes::TimesReporter {
       if (sdl > 0) std::printf("  %5.1f times quicker than SDL", sdl / ns);
       std::printf("\n");
     }
-    const double big = CpuNs("BM_ScaleBigTable");
-    if (big > 0 && CpuNs("BM_Scale/0") > 0)
-      std::printf("  one 65536-entry table in place of two 256-entry ones: %.2f x the time\n",
-                  big / CpuNs("BM_Scale/0"));
+    const double bytes = CpuNs("BM_ScaleByteTables");
+    if (bytes > 0 && CpuNs("BM_Scale/0") > 0)
+      std::printf("  two 256-entry tables in place of one 65536-entry one: %.2f x the time\n",
+                  bytes / CpuNs("BM_Scale/0"));
   }
 };
 

@@ -48,14 +48,11 @@ uint32_t Colour(uint32_t pixel, bool rgb555, int redShift, int greenShift, int b
 
 }  // namespace
 
-void BuildColourTables(ColourTables* t, bool rgb555, int redShift, int greenShift, int blueShift,
-                       uint32_t fill) {
-  // Each output bit depends on one input bit only, so the colour of the high byte alone and of
-  // the low byte alone OR to the colour of the pixel.
-  for (uint32_t b = 0; b < 256; ++b) {
-    t->high[b] = Colour(b << 8, rgb555, redShift, greenShift, blueShift) | fill;
-    t->low[b] = Colour(b, rgb555, redShift, greenShift, blueShift);
-  }
+void BuildColourTable(ColourTable* t, bool rgb555, int redShift, int greenShift, int blueShift,
+                      uint32_t fill) {
+  t->colour.resize(65536);
+  for (uint32_t p = 0; p < 65536; ++p)
+    t->colour[p] = Colour(p, rgb555, redShift, greenShift, blueShift) | fill;
 }
 
 void FrameScaler::Prepare(int width, int height, const FrameRect& rect) {
@@ -77,11 +74,11 @@ void FrameScaler::Prepare(int width, int height, const FrameRect& rect) {
 
 namespace {
 
-void RowOnce(const uint16_t* src, int width, const ColourTables& c, uint32_t* out) {
+void RowOnce(const uint16_t* src, int width, const ColourTable& c, uint32_t* out) {
   for (int x = 0; x < width; ++x) out[x] = WidenPixel(c, src[x]);
 }
 
-void RowTwice(const uint16_t* src, int width, const ColourTables& c, uint32_t* out) {
+void RowTwice(const uint16_t* src, int width, const ColourTable& c, uint32_t* out) {
   for (int x = 0; x < width; ++x) {
     const uint32_t p = WidenPixel(c, src[x]);
     out[0] = p;
@@ -90,7 +87,7 @@ void RowTwice(const uint16_t* src, int width, const ColourTables& c, uint32_t* o
   }
 }
 
-void RowWhole(const uint16_t* src, int width, int factor, const ColourTables& c, uint32_t* out) {
+void RowWhole(const uint16_t* src, int width, int factor, const ColourTable& c, uint32_t* out) {
   for (int x = 0; x < width; ++x) {
     const uint32_t p = WidenPixel(c, src[x]);
     for (int k = 0; k < factor; ++k) out[k] = p;
@@ -98,14 +95,14 @@ void RowWhole(const uint16_t* src, int width, int factor, const ColourTables& c,
   }
 }
 
-void RowMapped(const uint16_t* src, const int* columns, int count, const ColourTables& c,
+void RowMapped(const uint16_t* src, const int* columns, int count, const ColourTable& c,
                uint32_t* out) {
   for (int x = 0; x < count; ++x) out[x] = WidenPixel(c, src[columns[x]]);
 }
 
 }  // namespace
 
-void FrameScaler::Scale(const uint16_t* pixels, int pitchPixels, const ColourTables& colours,
+void FrameScaler::Scale(const uint16_t* pixels, int pitchPixels, const ColourTable& colours,
                         uint8_t* out, int outPitchBytes) const {
   if (pixels == nullptr || out == nullptr || rect_.w <= 0 || rect_.h <= 0) return;
   const size_t rowBytes = static_cast<size_t>(rect_.w) * 4;

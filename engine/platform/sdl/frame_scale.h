@@ -21,20 +21,19 @@ struct FrameRect {
 // fit rather than a cut picture. An empty rectangle for an empty output or picture.
 FrameRect FitPicture(int width, int height, int outWidth, int outHeight, bool wholeMultiples);
 
-// The 32-bit colour of a 16-bit pixel as two tables, by its high byte and by its low byte. Every
-// bit of the widened colour copies one bit of the pixel (a 5-bit channel c becomes c << 3 | c >> 2),
-// so the two halves' parts simply OR together, and 2 KB of tables stay in the first-level cache.
-struct ColourTables {
-  uint32_t high[256] = {};  // the part of the colour coming from bits 8..15
-  uint32_t low[256] = {};   // the part coming from bits 0..7
+// The 32-bit colour of every 16-bit pixel, one table of 256 KB built once: one load a pixel,
+// measured quicker than widening the channels with shifts or two byte-indexed tables.
+struct ColourTable {
+  std::vector<uint32_t> colour = std::vector<uint32_t>(65536);  // by pixel value
 };
 
-// Builds the tables for a 5-6-5 (or, with rgb555, 5-5-5) source and an output word holding 8-bit
-// red, green and blue at the given bit shifts; fill is ORed into every pixel (an opaque alpha).
-void BuildColourTables(ColourTables* tables, bool rgb555, int redShift, int greenShift,
-                       int blueShift, uint32_t fill);
+// Builds the table for a 5-6-5 (or, with rgb555, 5-5-5) source and an output word holding 8-bit
+// red, green and blue at the given bit shifts, each channel widened by repeating its top bits
+// (c << 3 | c >> 2 for five bits); fill is ORed into every pixel (an opaque alpha).
+void BuildColourTable(ColourTable* table, bool rgb555, int redShift, int greenShift, int blueShift,
+                      uint32_t fill);
 
-inline uint32_t WidenPixel(const ColourTables& t, uint16_t p) { return t.high[p >> 8] | t.low[p & 0xFF]; }
+inline uint32_t WidenPixel(const ColourTable& t, uint16_t p) { return t.colour[p]; }
 
 // Nearest-pixel scaling of one picture size into one rectangle, with what the rows need worked
 // out once: each output pixel takes the source pixel under its centre. Output rows that take the
@@ -46,7 +45,7 @@ class FrameScaler {
   // Fills the prepared rectangle of out (rows outPitchBytes apart, 32-bit pixels, the rectangle
   // counted from out) from the picture, whose rows are pitchPixels apart. Nothing outside the
   // rectangle is written.
-  void Scale(const uint16_t* pixels, int pitchPixels, const ColourTables& colours, uint8_t* out,
+  void Scale(const uint16_t* pixels, int pitchPixels, const ColourTable& colours, uint8_t* out,
              int outPitchBytes) const;
   const FrameRect& rect() const { return rect_; }
 

@@ -30,8 +30,9 @@ struct State {
   int surfaceHeight = 0;
   bool changed = true;        // redraw the bars and show the whole surface next time
   bool direct = false;        // the surface holds 8-bit channels in 32-bit words
-  int tableFormat = -1;       // the source layout the colour tables were built for (0: 565, 1: 555)
-  vuPlatform::ColourTables colours;
+  uint32_t surfaceFormat = 0;  // SDL's name of the surface's layout
+  int tableFormat = -1;       // the source layout the colour table was built for (0: 565, 1: 555)
+  vuPlatform::ColourTable colours;  // built when the surface or the source layout changes
   vuPlatform::FrameScaler scaler;
   std::vector<uint32_t> staging;  // widened pixels for a surface of another layout
   // ---- renderer
@@ -60,7 +61,8 @@ void TakeSurface(SDL_Surface* s) {
   const SDL_PixelFormat* f = s->format;
   const bool direct = f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
   st.direct = direct;
-  st.tableFormat = -1;
+  if (f->format != st.surfaceFormat) st.tableFormat = -1;  // the table holds the old layout
+  st.surfaceFormat = f->format;
   st.scaler.Prepare(st.width, st.height,
                     vuPlatform::FitPicture(st.width, st.height, s->w, s->h, st.wholeMultiples));
   if (!direct) st.staging.assign(static_cast<size_t>(s->w) * s->h, 0);
@@ -80,15 +82,15 @@ bool StartSurface() {
   return true;
 }
 
-void BuildTables(bool rgb555) {
+void BuildTable(bool rgb555) {
   const int wanted = rgb555 ? 1 : 0;
   if (st.tableFormat == wanted) return;
   st.tableFormat = wanted;
   const SDL_PixelFormat* f = st.surface->format;
   if (st.direct)
-    vuPlatform::BuildColourTables(&st.colours, rgb555, f->Rshift, f->Gshift, f->Bshift, f->Amask);
+    vuPlatform::BuildColourTable(&st.colours, rgb555, f->Rshift, f->Gshift, f->Bshift, f->Amask);
   else  // widened to XRGB8888 first, then converted by SDL
-    vuPlatform::BuildColourTables(&st.colours, rgb555, 16, 8, 0, 0);
+    vuPlatform::BuildColourTable(&st.colours, rgb555, 16, 8, 0, 0);
 }
 
 void PresentToSurface(const uint16_t* pixels, int width, int height, int pitchPixels,
@@ -104,7 +106,7 @@ void PresentToSurface(const uint16_t* pixels, int width, int height, int pitchPi
     st.height = height;
     TakeSurface(s);
   }
-  BuildTables(vuPlatform::IsRgb555(format));
+  BuildTable(vuPlatform::IsRgb555(format));
   const FrameRect& r = st.scaler.rect();
   if (r.w <= 0 || r.h <= 0) return;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;

@@ -57,7 +57,7 @@ uint32_t ReferenceColour(uint16_t p, bool rgb555, int rs, int gs, int bs, uint32
   return r << rs | g << gs | b << bs | fill;
 }
 
-TEST(FrameScaleTest, TablesGiveEveryPixelsColourInBothLayouts) {
+TEST(FrameScaleTest, TheTableGivesEveryPixelsColourInBothLayouts) {
   struct Layout {
     int rs, gs, bs;
     uint32_t fill;
@@ -65,8 +65,8 @@ TEST(FrameScaleTest, TablesGiveEveryPixelsColourInBothLayouts) {
   const Layout layouts[] = {{16, 8, 0, 0}, {0, 8, 16, 0xFF000000u}};  // XRGB, and ABGR opaque
   for (bool rgb555 : {false, true})
     for (const Layout& l : layouts) {
-      vuPlatform::ColourTables t;
-      vuPlatform::BuildColourTables(&t, rgb555, l.rs, l.gs, l.bs, l.fill);
+      vuPlatform::ColourTable t;
+      vuPlatform::BuildColourTable(&t, rgb555, l.rs, l.gs, l.bs, l.fill);
       int wrong = 0;
       for (uint32_t p = 0; p < 65536; ++p)
         if (WidenPixel(t, static_cast<uint16_t>(p)) !=
@@ -75,8 +75,8 @@ TEST(FrameScaleTest, TablesGiveEveryPixelsColourInBothLayouts) {
       EXPECT_EQ(wrong, 0) << (rgb555 ? "555" : "565") << " red at " << l.rs;
     }
   // White stays white, black stays black.
-  vuPlatform::ColourTables t;
-  vuPlatform::BuildColourTables(&t, false, 16, 8, 0, 0);
+  vuPlatform::ColourTable t;
+  vuPlatform::BuildColourTable(&t, false, 16, 8, 0, 0);
   EXPECT_EQ(WidenPixel(t, 0xFFFF), 0xFFFFFFu);
   EXPECT_EQ(WidenPixel(t, 0x0000), 0u);
 }
@@ -96,8 +96,8 @@ void CheckScale(int w, int h, int ow, int oh, bool whole, bool rgb555) {
       src[static_cast<size_t>(y) * pitch + x] = static_cast<uint16_t>(x * 2111 + y * 40503 + 7);
   const int outPitch = ow + 2;  // in pixels: the surface's rows may be longer than its width
   std::vector<uint32_t> out(static_cast<size_t>(outPitch) * oh, kUntouched);
-  vuPlatform::ColourTables t;
-  vuPlatform::BuildColourTables(&t, rgb555, 16, 8, 0, 0);
+  vuPlatform::ColourTable t;
+  vuPlatform::BuildColourTable(&t, rgb555, 16, 8, 0, 0);
   vuPlatform::FrameScaler scaler;
   const FrameRect r = FitPicture(w, h, ow, oh, whole);
   scaler.Prepare(w, h, r);
@@ -135,8 +135,8 @@ TEST(FrameScaleTest, ScaledPicturesMatchTheReference) {
 TEST(FrameScaleTest, PreparingAgainForAnotherRectangleMovesThePicture) {
   std::vector<uint16_t> src(4 * 3, 0xFFFF);
   std::vector<uint32_t> out(12 * 9, kUntouched);
-  vuPlatform::ColourTables t;
-  vuPlatform::BuildColourTables(&t, false, 16, 8, 0, 0);
+  vuPlatform::ColourTable t;
+  vuPlatform::BuildColourTable(&t, false, 16, 8, 0, 0);
   vuPlatform::FrameScaler scaler;
   scaler.Prepare(4, 3, FitPicture(4, 3, 8, 6, true));
   scaler.Prepare(4, 3, FitPicture(4, 3, 12, 9, true));
