@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/frame_scale.h"
@@ -52,8 +53,9 @@ void TraceWay(const char* name) {
 
 // ---- window surface ----------------------------------------------------------------------------
 
-// A new or resized surface: where the picture goes, how its pixels are laid out, black bars.
-void TakeSurface(SDL_Surface* s) {
+// A new or resized surface: where the picture goes, how its pixels are laid out, black bars
+// (unless the surface was just painted black in the background).
+void TakeSurface(SDL_Surface* s, bool painted) {
   st.surface = s;
   st.surfaceWidth = s->w;
   st.surfaceHeight = s->h;
@@ -66,7 +68,17 @@ void TakeSurface(SDL_Surface* s) {
   st.scaler.Prepare(st.width, st.height,
                     vuPlatform::FitPicture(st.width, st.height, s->w, s->h, st.wholeMultiples));
   if (!direct) st.staging.assign(static_cast<size_t>(s->w) * s->h, 0);
-  SDL_FillRect(s, nullptr, SDL_MapRGB(f, 0, 0, 0));
+  if (!painted) SDL_FillRect(s, nullptr, SDL_MapRGB(f, 0, 0, 0));
+}
+
+// The first writes to a new surface's memory cost a page fault each, tens of milliseconds for a
+// large window on a slow machine; a helper thread paints it black while the game loads, and the
+// first present waits for it.
+std::thread painter;
+SDL_Surface* painted = nullptr;  // the surface the painter filled, once it has been waited for
+
+void WaitForPainter() {
+  if (painter.joinable()) painter.join();
 }
 
 bool StartSurface() {
@@ -75,9 +87,15 @@ bool StartSurface() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* s = SDL_GetWindowSurface(st.window);
   if (s == nullptr) return false;
-  TakeSurface(s);
-  SDL_UpdateWindowSurface(st.window);
   st.surfaceWay = true;
+  st.surface = s;
+  st.surfaceWidth = s->w;
+  st.surfaceHeight = s->h;
+  st.scaler.Prepare(st.width, st.height,
+                    vuPlatform::FitPicture(st.width, st.height, s->w, s->h, st.wholeMultiples));
+  st.changed = true;  // the first present lays the surface out and shows all of it
+  painted = s;
+  painter = std::thread([s] { SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0)); });
   TraceWay("window surface");
   return true;
 }
@@ -97,6 +115,7 @@ void PresentToSurface(const uint16_t* pixels, int width, int height, int pitchPi
                       const vuPlatform::PixelFormat& format) {
   // A minimised or hidden window shows nothing, and some systems give it no surface.
   if (SDL_GetWindowFlags(st.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+  WaitForPainter();
   SDL_Surface* s = SDL_GetWindowSurface(st.window);
   if (s == nullptr) return;
   const bool fresh = st.changed || s != st.surface || s->w != st.surfaceWidth ||
@@ -104,8 +123,9 @@ void PresentToSurface(const uint16_t* pixels, int width, int height, int pitchPi
   if (fresh) {
     st.width = width;
     st.height = height;
-    TakeSurface(s);
+    TakeSurface(s, s == painted && s->w == st.surfaceWidth && s->h == st.surfaceHeight);
   }
+  painted = nullptr;
   BuildTable(vuPlatform::IsRgb555(format));
   const FrameRect& r = st.scaler.rect();
   if (r.w <= 0 || r.h <= 0) return;
@@ -206,6 +226,8 @@ bool Start(SDL_Window* window, int width, int height, bool wholeMultiples) {
 }
 
 void Stop() {
+  WaitForPainter();
+  painted = nullptr;
   if (st.texture) SDL_DestroyTexture(st.texture);
   if (st.renderer) SDL_DestroyRenderer(st.renderer);
   st = State{};
