@@ -92,8 +92,11 @@ TEST_F(SdlPresentTest, APresentedPictureFillsItsRectangleAndTheRestIsBlack) {
   ASSERT_EQ(s->w, 640);
   ASSERT_EQ(s->h, 480);
   ASSERT_EQ(s->format->BytesPerPixel, 4);
-  // A 320 x 200 picture shows twice its size with 40 black rows above and below; the white
-  // painted first proves the bars are drawn.
+  const std::vector<uint16_t> full = Picture(640, 480);
+  vuPlatform::PresentFrame(full.data(), 640, 480, 640, vuPlatform::kRgb565);
+  EXPECT_EQ(WrongPixels(s, full, 640, 480, false, {0, 0, 640, 480}), 0);
+  // A 320 x 200 picture then shows twice its size with 40 black rows above and below; the
+  // white painted first proves the bars are drawn.
   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
   const std::vector<uint16_t> pic = Picture(320, 200);
   for (bool rgb555 : {false, true}) {
