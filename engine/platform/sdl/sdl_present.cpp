@@ -4,9 +4,11 @@
 // surface is new. The renderer way uploads to a streaming texture and lets SDL scale it.
 #include "platform/sdl/sdl_present.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,8 +96,22 @@ bool StartSurface() {
   st.scaler.Prepare(st.width, st.height,
                     vuPlatform::FitPicture(st.width, st.height, s->w, s->h, st.wholeMultiples));
   st.changed = true;  // the first present lays the surface out and shows all of it
-  painted = s;
-  painter = std::thread([s] { SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0)); });
+  // The helper touches memory only, no SDL: black as a 32-bit word, or all bits clear; any
+  // other surface is painted by the first present.
+  const uint32_t black = SDL_MapRGB(s->format, 0, 0, 0);
+  const bool words = s->format->BytesPerPixel == 4;
+  if (words || black == 0) {
+    painted = s;
+    auto* pixels = static_cast<uint8_t*>(s->pixels);
+    const int w = s->w, h = s->h, pitch = s->pitch;
+    painter = std::thread([pixels, w, h, pitch, black, words] {
+      for (int y = 0; y < h; ++y) {
+        uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        if (words) std::fill_n(reinterpret_cast<uint32_t*>(row), w, black);
+        else std::memset(row, 0, static_cast<size_t>(pitch));
+      }
+    });
+  }
   TraceWay("window surface");
   return true;
 }
