@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <string>
 
 #include "platform/keys.h"
 #include "platform/audio_backend.h"
@@ -336,10 +335,10 @@ void SetWindowIcon(const uint32_t* argb, int width, int height) {
 
 // ---- messages --------------------------------------------------------------------------------
 
-// F11 and Alt+Enter switch between full screen and the window before the engine sees the key,
-// since the window procedure swallows system keys.
 void PostMessage(const Message& message);
 
+// F11 and Alt+Enter switch between full screen and the window before the engine sees the key,
+// since the window procedure swallows system keys.
 bool HandleDisplayToggle(const SDL_KeyboardEvent& key) {
   bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   bool toggle = key.keysym.scancode == SDL_SCANCODE_F11 ||
