@@ -286,9 +286,13 @@ bool CreateWindow(const char* title, int width, int height,
   sdl.fullScreen = options.fullScreen;
   uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (sdl.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  int scale = sdl.fullScreen ? 1 : WindowScale();
-  sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width * scale, height * scale, flags);
+  const int scale = WindowScale();
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                 width * scale, height * scale};
+  // A full-screen window is made over its whole display from the start: the window SDL makes
+  // has the size given here, and without a window manager nothing enlarges it later.
+  if (sdl.fullScreen) SDL_GetDisplayBounds(0, &place);
+  sdl.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags);
   if (sdl.window == nullptr) {
     std::fprintf(stderr, "%s: cannot create the window: %s\n", program_invocation_short_name,
                  SDL_GetError());
