@@ -118,6 +118,23 @@ TEST_F(SdlPresentTest, APresentedPictureFillsItsRectangleAndTheRestIsBlack) {
   EXPECT_EQ(m.lParam, (2 << 16) | 50);
 }
 
+// SDL's renderer, when asked for, shows the same picture (the dummy driver's renderer draws into
+// the window surface too).
+TEST_F(SdlPresentTest, SdlsRendererShowsTheSamePictureWhenAskedFor) {
+  setenv("VU_RENDERER", "gpu", 1);
+  vuPlatform::WindowOptions options;
+  options.fullScreen = false;
+  options.scale = 1;
+  const bool made = vuPlatform::CreateMainWindow("present test", 640, 480, options);
+  unsetenv("VU_RENDERER");
+  ASSERT_TRUE(made);
+  SDL_Window* window = sdlpresent::Window();
+  ASSERT_NE(SDL_GetRenderer(window), nullptr);
+  const std::vector<uint16_t> pic = Picture(640, 480);
+  vuPlatform::PresentFrame(pic.data(), 640, 480, 640, vuPlatform::kRgb565);
+  EXPECT_EQ(WrongPixels(SDL_GetWindowSurface(window), pic, 640, 480, false, {0, 0, 640, 480}), 0);
+}
+
 TEST_F(SdlPresentTest, F11SwitchesTheWindowAndTheEnginesFlagAndThePictureFollows) {
   vuPlatform::WindowOptions options;
   options.fullScreen = false;
