@@ -53,55 +53,68 @@ constexpr int kLongestRun = 16;
 // Whether the texture's indices fit in 16 bits.
 bool NarrowIndex(int64_t texWidth, int64_t texHeight) { return texWidth * texHeight <= 65536; }
 
-// Runs end where the entry changes, or at kLongestRun entries.
+// Whether rows go by runs: their indices and columns fit in 16 bits each.
+bool RunsFit(int64_t texWidth, int64_t texHeight, int64_t tableWidth) {
+  return NarrowIndex(texWidth, texHeight) && tableWidth <= 65536;
+}
+
+// Runs end where the entry changes, or at kLongestRun entries. Each is its index and the
+// column it starts at; per row, the runs whose whole vector still fits in the row come first.
 void MakeRuns(TunnelState* s, const uint16_t* index, int width, int height) {
   s->tunnelRuns.clear();
-  s->tunnelRowRuns.resize(static_cast<size_t>(height));
+  s->tunnelRowRuns.resize(static_cast<size_t>(height) + 1);
+  s->tunnelRowWhole.resize(static_cast<size_t>(height));
   for (int j = 0; j < height; ++j) {
     s->tunnelRowRuns[j] = static_cast<uint32_t>(s->tunnelRuns.size());
     const uint16_t* row = index + static_cast<size_t>(j) * width;
+    uint32_t whole = 0;
     for (int i = 0; i < width;) {
       int end = i + 1;
       while (end < width && end - i < kLongestRun && row[end] == row[i]) ++end;
-      s->tunnelRuns.push_back(row[i] | static_cast<uint32_t>(end - i) << 16);
+      s->tunnelRuns.push_back(row[i] | static_cast<uint32_t>(i) << 16);
+      if (i + kLongestRun <= width) ++whole;
       i = end;
     }
+    s->tunnelRowWhole[j] = whole;
   }
+  s->tunnelRowRuns[height] = static_cast<uint32_t>(s->tunnelRuns.size());
 }
 
 typedef uint16_t Pixels8 __attribute__((vector_size(16)));
 typedef uint16_t Pixels16 __attribute__((vector_size(32)));
 
-// A row of runs. Each run stores a whole vector of its texel and moves on by its length, so the
-// next run overwrites the excess: while a vector still fits in the row nothing is tested but
-// the place, and the last runs fill exactly. Runs are at most 16 entries, so a 16-pixel vector
-// is stored twice on the baseline's 8-pixel vectors. Returns the next row's first run.
+// A row of runs. Each run stores a whole vector of its texel at its column, and the next run
+// overwrites the excess, so nothing is tested but the count: the runs whose vector fits in the
+// row go first, eight at a time, and the last ones fill exactly up to the next run's column.
+// The stores do not wait on one another's lengths. Runs are at most 16 entries, so a 16-pixel
+// vector is stored twice on the baseline's 8-pixel vectors.
 template <typename V>
-__attribute__((always_inline)) inline const uint32_t* RunBlocks(uint16_t* to, int count,
-                                                                const uint32_t* run,
-                                                                const uint16_t* texture) {
+__attribute__((always_inline)) inline void RunBlocks(uint16_t* row, int width, const uint32_t* run,
+                                                     const uint32_t* last, uint32_t whole,
+                                                     const uint16_t* texture) {
   constexpr int lanes = sizeof(V) / sizeof(uint16_t);
   static_assert(kLongestRun % lanes == 0, "a run's store is whole vectors");
-  uint16_t* const end = to + count;
-  auto one = [&] {
-    const uint32_t r = *run++;
+  auto one = [row, texture](uint32_t r) {
     const V v = V{} + texture[r & 0xFFFF];
-    for (int k = 0; k < kLongestRun; k += lanes) std::memcpy(to + k, &v, sizeof v);
-    to += r >> 16;
+    for (int k = 0; k < kLongestRun; k += lanes) std::memcpy(row + (r >> 16) + k, &v, sizeof v);
   };
-  for (; end - to >= 4 * kLongestRun;) {
-    one();
-    one();
-    one();
-    one();
+  const uint32_t* const wholeEnd = run + whole;
+  for (; wholeEnd - run >= 8; run += 8) {
+    one(run[0]);
+    one(run[1]);
+    one(run[2]);
+    one(run[3]);
+    one(run[4]);
+    one(run[5]);
+    one(run[6]);
+    one(run[7]);
   }
-  while (end - to >= kLongestRun) one();
-  while (to < end) {
-    const uint32_t r = *run++;
-    const uint16_t v = texture[r & 0xFFFF];
-    for (uint32_t k = r >> 16; k > 0 && to < end; --k) *to++ = v;
+  for (; run < wholeEnd; ++run) one(*run);
+  for (; run < last; ++run) {
+    const uint16_t v = texture[*run & 0xFFFF];
+    const uint32_t end = run + 1 < last ? run[1] >> 16 : static_cast<uint32_t>(width);
+    for (uint32_t i = *run >> 16; i < end; ++i) row[i] = v;
   }
-  return run;
 }
 
 #if defined(__x86_64__)
@@ -110,22 +123,23 @@ __attribute__((always_inline)) inline const uint32_t* RunBlocks(uint16_t* to, in
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
 #endif
-__attribute__((target("avx2"))) const uint32_t* RunRow(uint16_t* to, int count,
-                                                       const uint32_t* run,
-                                                       const uint16_t* texture) {
-  return RunBlocks<Pixels16>(to, count, run, texture);
+__attribute__((target("avx2"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
+                                            const uint32_t* last, uint32_t whole,
+                                            const uint16_t* texture) {
+  RunBlocks<Pixels16>(row, width, run, last, whole, texture);
 }
-__attribute__((target("default"))) const uint32_t* RunRow(uint16_t* to, int count,
-                                                          const uint32_t* run,
-                                                          const uint16_t* texture) {
-  return RunBlocks<Pixels8>(to, count, run, texture);
+__attribute__((target("default"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
+                                               const uint32_t* last, uint32_t whole,
+                                               const uint16_t* texture) {
+  RunBlocks<Pixels8>(row, width, run, last, whole, texture);
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
 #else
-const uint32_t* RunRow(uint16_t* to, int count, const uint32_t* run, const uint16_t* texture) {
-  return RunBlocks<Pixels8>(to, count, run, texture);
+void RunRow(uint16_t* row, int width, const uint32_t* run, const uint32_t* last, uint32_t whole,
+            const uint16_t* texture) {
+  RunBlocks<Pixels8>(row, width, run, last, whole, texture);
 }
 #endif
 
@@ -227,7 +241,8 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
         s.tunnelIndex[first + i] = index;
     }
   }
-  if (narrow) MakeRuns(&s, s.tunnelIndex16.get(), tableWidth, tableHeight);
+  if (RunsFit(texWidth, texHeight, tableWidth))
+    MakeRuns(&s, s.tunnelIndex16.get(), tableWidth, tableHeight);
   s.tunnelTexWidth = texWidth;
   s.tunnelTexHeight = texHeight;
   s.tunnelWidth = tableWidth;
@@ -257,12 +272,13 @@ int DrawTunnel(int x, int y, int offsetU, int offsetV, int obj) {
   const uint16_t* texture = Turned().data();
   // Whole rows walk the runs; rows cut at the sides look up every entry.
   const bool narrow = NarrowIndex(width, height);
-  const bool wholeRows = narrow && count == s.tunnelWidth;
+  const bool wholeRows = RunsFit(width, height, s.tunnelWidth) && count == s.tunnelWidth;
   for (int64_t j = rows.from; j < rows.to; ++j) {
     uint16_t* to = dst.Row(static_cast<int>(y + j)) + (x + cols.from);
     const int64_t first = j * s.tunnelWidth + cols.from;
     if (wholeRows)
-      RunRow(to, count, s.tunnelRuns.data() + s.tunnelRowRuns[j], texture);
+      RunRow(to, count, s.tunnelRuns.data() + s.tunnelRowRuns[j],
+             s.tunnelRuns.data() + s.tunnelRowRuns[j + 1], s.tunnelRowWhole[j], texture);
     else if (narrow)
       LookUpRow(to, s.tunnelIndex16.get() + first, count, texture);
     else
