@@ -48,7 +48,7 @@ void LookUpRow(uint16_t* dst, const Index* index, int count, const uint16_t* tex
   for (; i < count; ++i) dst[i] = texture[index[i]];
 }
 
-constexpr int kLongestRun = 16;
+constexpr int kLongestRun = 8;
 
 // Whether the texture's indices fit in 16 bits.
 bool NarrowIndex(int64_t texWidth, int64_t texHeight) { return texWidth * texHeight <= 65536; }
@@ -126,7 +126,7 @@ __attribute__((always_inline)) inline void RunBlocks(uint16_t* row, int width, c
 __attribute__((target("avx2"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
                                             const uint32_t* last, uint32_t whole,
                                             const uint16_t* texture) {
-  RunBlocks<Pixels16>(row, width, run, last, whole, texture);
+  RunBlocks<Pixels8>(row, width, run, last, whole, texture);
 }
 __attribute__((target("default"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
                                                const uint32_t* last, uint32_t whole,
