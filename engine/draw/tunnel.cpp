@@ -24,17 +24,6 @@ std::vector<uint16_t>& Turned() {
   return pixels;
 }
 
-void TurnTexture(const Surface& src, int width, int height, int offsetU, int offsetV) {
-  std::vector<uint16_t>& out = Turned();
-  out.resize(static_cast<size_t>(width) * height);
-  for (int v = 0; v < height; ++v) {
-    const uint16_t* row = src.Row((v + offsetV) % height);
-    uint16_t* to = out.data() + static_cast<size_t>(v) * width;
-    std::memcpy(to, row + offsetU, static_cast<size_t>(width - offsetU) * sizeof(uint16_t));
-    std::memcpy(to + (width - offsetU), row, static_cast<size_t>(offsetU) * sizeof(uint16_t));
-  }
-}
-
 // Four lookups, then one 8-byte store: the loads of the four are independent.
 template <typename Index>
 void LookUpRow(uint16_t* dst, const Index* index, int count, const uint16_t* texture) {
@@ -83,20 +72,47 @@ void MakeRuns(TunnelState* s, const uint16_t* index, int width, int height) {
 typedef uint16_t Pixels8 __attribute__((vector_size(16)));
 typedef uint16_t Pixels16 __attribute__((vector_size(32)));
 
+// Copies n pixels a vector at a time, the last vector ending at the last pixel.
+template <typename V>
+__attribute__((always_inline)) inline void CopyPixels(uint16_t* to, const uint16_t* from, int n) {
+  constexpr int lanes = sizeof(V) / sizeof(uint16_t);
+  if (n < lanes) {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+    return;
+  }
+  V v;
+  for (int i = 0; i + lanes < n; i += lanes) {
+    std::memcpy(&v, from + i, sizeof v);
+    std::memcpy(to + i, &v, sizeof v);
+  }
+  std::memcpy(&v, from + n - lanes, sizeof v);
+  std::memcpy(to + n - lanes, &v, sizeof v);
+}
+
+// Lays the texture out turned by the offsets (0 <= offsetU < width, 0 <= offsetV < height).
+template <typename V>
+__attribute__((always_inline)) inline void TurnRows(const Surface& src, int width, int height,
+                                                    int offsetU, int offsetV, uint16_t* out) {
+  for (int v = 0; v < height; ++v) {
+    const uint16_t* row = src.Row((v + offsetV) % height);
+    uint16_t* to = out + static_cast<size_t>(v) * width;
+    CopyPixels<V>(to, row + offsetU, width - offsetU);
+    CopyPixels<V>(to + (width - offsetU), row, offsetU);
+  }
+}
+
 // A row of runs. Each run stores a whole vector of its texel at its column, and the next run
 // overwrites the excess, so nothing is tested but the count: the runs whose vector fits in the
 // row go first, eight at a time, and the last ones fill exactly up to the next run's column.
-// The stores do not wait on one another's lengths. Runs are at most 16 entries, so a 16-pixel
-// vector is stored twice on the baseline's 8-pixel vectors.
+// The stores do not wait on one another's lengths, and a run is never longer than a vector.
 template <typename V>
 __attribute__((always_inline)) inline void RunBlocks(uint16_t* row, int width, const uint32_t* run,
                                                      const uint32_t* last, uint32_t whole,
                                                      const uint16_t* texture) {
-  constexpr int lanes = sizeof(V) / sizeof(uint16_t);
-  static_assert(kLongestRun % lanes == 0, "a run's store is whole vectors");
+  static_assert(kLongestRun == sizeof(V) / sizeof(uint16_t), "a run's store is one vector");
   auto one = [row, texture](uint32_t r) {
     const V v = V{} + texture[r & 0xFFFF];
-    for (int k = 0; k < kLongestRun; k += lanes) std::memcpy(row + (r >> 16) + k, &v, sizeof v);
+    std::memcpy(row + (r >> 16), &v, sizeof v);
   };
   const uint32_t* const wholeEnd = run + whole;
   for (; wholeEnd - run >= 8; run += 8) {
@@ -133,10 +149,22 @@ __attribute__((target("default"))) void RunRow(uint16_t* row, int width, const u
                                                const uint16_t* texture) {
   RunBlocks<Pixels8>(row, width, run, last, whole, texture);
 }
+__attribute__((target("avx2"))) void TurnTexture(const Surface& src, int width, int height,
+                                                 int offsetU, int offsetV, uint16_t* out) {
+  TurnRows<Pixels16>(src, width, height, offsetU, offsetV, out);
+}
+__attribute__((target("default"))) void TurnTexture(const Surface& src, int width, int height,
+                                                    int offsetU, int offsetV, uint16_t* out) {
+  TurnRows<Pixels8>(src, width, height, offsetU, offsetV, out);
+}
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
 #else
+void TurnTexture(const Surface& src, int width, int height, int offsetU, int offsetV,
+                 uint16_t* out) {
+  TurnRows<Pixels8>(src, width, height, offsetU, offsetV, out);
+}
 void RunRow(uint16_t* row, int width, const uint32_t* run, const uint32_t* last, uint32_t whole,
             const uint16_t* texture) {
   RunBlocks<Pixels8>(row, width, run, last, whole, texture);
@@ -266,10 +294,12 @@ int DrawTunnel(int x, int y, int offsetU, int offsetV, int obj) {
       geometry::Span{0, s.tunnelHeight}.Meet({-int64_t{y}, dst.height - int64_t{y}});
   if (cols.Empty() || rows.Empty()) return 1;
   const int width = s.tunnelTexWidth, height = s.tunnelTexHeight;
+  std::vector<uint16_t>& turned = Turned();
+  turned.resize(static_cast<size_t>(width) * height);
   TurnTexture(src, width, height, static_cast<int>(Wrap(offsetU, width)),
-              static_cast<int>(Wrap(offsetV, height)));
+              static_cast<int>(Wrap(offsetV, height)), turned.data());
   const int count = static_cast<int>(cols.to - cols.from);
-  const uint16_t* texture = Turned().data();
+  const uint16_t* texture = turned.data();
   // Whole rows walk the runs; rows cut at the sides look up every entry.
   const bool narrow = NarrowIndex(width, height);
   const bool wholeRows = RunsFit(width, height, s.tunnelWidth) && count == s.tunnelWidth;
