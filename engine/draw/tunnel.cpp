@@ -2,8 +2,10 @@
 // with moving offsets, which makes the texture turn and fly along the tunnel. Drawing first
 // lays the texture out turned by the offsets (row v of the copy is texture row v + offsetV,
 // starting at column offsetU, both wrapped), so each pixel is then one lookup through the
-// entry's index v x texWidth + u: no wrapping and no multiply per pixel. Most neighbours show the
-// same texel, so whole rows go by runs of equal entries: one lookup and one store per run.
+// entry's index: no wrapping and no multiply per pixel. The copy is kept in blocks of 16 x 16
+// texels, so that texels above one another are near in memory too (walking a texture column
+// row by row would touch the same few cache sets). Most neighbours show the same texel, so
+// whole rows go by runs of equal entries: one lookup and one store per run.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +40,17 @@ void LookUpRow(uint16_t* dst, const Index* index, int count, const uint16_t* tex
 }
 
 constexpr int kLongestRun = 8;
+
+// The turned texture's layout: bands of kBlock rows, each cut into blocks of kBlock columns
+// (the last band and block may be smaller), every block kept row after row. It fills exactly
+// width x height texels, so an index fits where v x width + u would.
+constexpr int kBlock = 16;
+uint32_t TexelIndex(int u, int v, int width, int height) {
+  const int band = v - v % kBlock, column = u - u % kBlock;
+  const int bandRows = std::min(kBlock, height - band), blockWidth = std::min(kBlock, width - column);
+  return static_cast<uint32_t>(band) * width + column * bandRows + (v - band) * blockWidth +
+         (u - column);
+}
 
 // Whether the texture's indices fit in 16 bits.
 bool NarrowIndex(int64_t texWidth, int64_t texHeight) { return texWidth * texHeight <= 65536; }
@@ -89,15 +102,25 @@ __attribute__((always_inline)) inline void CopyPixels(uint16_t* to, const uint16
   std::memcpy(to + n - lanes, &v, sizeof v);
 }
 
-// Lays the texture out turned by the offsets (0 <= offsetU < width, 0 <= offsetV < height).
+// Lays the texture out turned by the offsets (0 <= offsetU < width, 0 <= offsetV < height),
+// block by block as TexelIndex places them.
 template <typename V>
 __attribute__((always_inline)) inline void TurnRows(const Surface& src, int width, int height,
                                                     int offsetU, int offsetV, uint16_t* out) {
-  for (int v = 0; v < height; ++v) {
-    const uint16_t* row = src.Row((v + offsetV) % height);
-    uint16_t* to = out + static_cast<size_t>(v) * width;
-    CopyPixels<V>(to, row + offsetU, width - offsetU);
-    CopyPixels<V>(to + (width - offsetU), row, offsetU);
+  const uint16_t* rows[kBlock];
+  for (int band = 0; band < height; band += kBlock) {
+    const int bandRows = std::min(kBlock, height - band);
+    for (int r = 0; r < bandRows; ++r) rows[r] = src.Row((band + r + offsetV) % height);
+    for (int u = 0; u < width; u += kBlock) {
+      const int n = std::min(kBlock, width - u);
+      int from = u + offsetU;
+      if (from >= width) from -= width;
+      const int first = std::min(n, width - from);
+      for (int r = 0; r < bandRows; ++r, out += n) {
+        CopyPixels<V>(out, rows[r] + from, first);
+        if (first < n) CopyPixels<V>(out + first, rows[r], n - first);
+      }
+    }
   }
 }
 
@@ -262,7 +285,7 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
       if (!geometry::TruncToInt(K * (reach - D) / D, &v)) v = 0;
       row[i].u = static_cast<int16_t>(Wrap(u, texWidth));
       row[i].v = static_cast<int16_t>(Wrap(v, texHeight));
-      const uint32_t index = static_cast<uint32_t>(row[i].v) * texWidth + row[i].u;
+      const uint32_t index = TexelIndex(row[i].u, row[i].v, texWidth, texHeight);
       if (narrow)
         s.tunnelIndex16[first + i] = static_cast<uint16_t>(index);
       else
