@@ -6,6 +6,7 @@
 // texels, so that texels above one another are near in memory too (walking a texture column
 // row by row would touch the same few cache sets). Most neighbours show the same texel, so
 // whole rows go by runs of equal entries: one lookup and one store per run.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -47,7 +48,8 @@ constexpr int kLongestRun = 8;
 constexpr int kBlock = 16;
 uint32_t TexelIndex(int u, int v, int width, int height) {
   const int band = v - v % kBlock, column = u - u % kBlock;
-  const int bandRows = std::min(kBlock, height - band), blockWidth = std::min(kBlock, width - column);
+  const int bandRows = std::min(kBlock, height - band);
+  const int blockWidth = std::min(kBlock, width - column);
   return static_cast<uint32_t>(band) * width + column * bandRows + (v - band) * blockWidth +
          (u - column);
 }
