@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "draw/geometry_frame.h"
 #include "draw/geometry_math.h"
@@ -164,10 +167,29 @@ __attribute__((always_inline)) inline void RunBlocks(uint16_t* row, int width, c
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
 #endif
-__attribute__((target("avx2"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
-                                            const uint32_t* last, uint32_t whole,
-                                            const uint16_t* texture) {
-  RunBlocks<Pixels8>(row, width, run, last, whole, texture);
+// A run is three memory accesses (its record, its texel, its store), and those bound the loop:
+// with BMI, two records come in one 8-byte load and each field out with one instruction.
+__attribute__((target("avx2,bmi"), always_inline)) inline void TwoRuns(uint16_t* row,
+                                                                      const uint32_t* pair,
+                                                                      const uint16_t* texture) {
+  uint64_t p;
+  std::memcpy(&p, pair, sizeof p);
+  const Pixels8 a = Pixels8{} + texture[static_cast<uint16_t>(p)];
+  std::memcpy(row + _bextr_u64(p, 16, 16), &a, sizeof a);
+  const Pixels8 b = Pixels8{} + texture[_bextr_u64(p, 32, 16)];
+  std::memcpy(row + (p >> 48), &b, sizeof b);
+}
+__attribute__((target("avx2,bmi"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
+                                              const uint32_t* last, uint32_t whole,
+                                              const uint16_t* texture) {
+  const uint32_t* const wholeEnd = run + whole;
+  for (; wholeEnd - run >= 8; run += 8) {
+    TwoRuns(row, run, texture);
+    TwoRuns(row, run + 2, texture);
+    TwoRuns(row, run + 4, texture);
+    TwoRuns(row, run + 6, texture);
+  }
+  RunBlocks<Pixels8>(row, width, run, last, static_cast<uint32_t>(wholeEnd - run), texture);
 }
 __attribute__((target("default"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
                                                const uint32_t* last, uint32_t whole,
