@@ -95,7 +95,22 @@ template <typename V>
 __attribute__((always_inline)) inline void CopyPixels(uint16_t* to, const uint16_t* from, int n) {
   constexpr int lanes = sizeof(V) / sizeof(uint16_t);
   if (n < lanes) {
-    for (int i = 0; i < n; ++i) to[i] = from[i];
+    // Shorter: two pieces of the widest size that fits, the second ending at the last pixel.
+    auto two = [to, from, n](auto piece) {
+      constexpr int k = sizeof piece / sizeof(uint16_t);
+      std::memcpy(&piece, from, sizeof piece);
+      std::memcpy(to, &piece, sizeof piece);
+      std::memcpy(&piece, from + n - k, sizeof piece);
+      std::memcpy(to + n - k, &piece, sizeof piece);
+    };
+    if (lanes > 8 && n >= 8)
+      two(Pixels8{});
+    else if (n >= 4)
+      two(uint64_t{});
+    else if (n >= 2)
+      two(uint32_t{});
+    else if (n == 1)
+      to[0] = from[0];
     return;
   }
   V v;
@@ -115,7 +130,10 @@ __attribute__((always_inline)) inline void TurnRows(const Surface& src, int widt
   const uint16_t* rows[kBlock];
   for (int band = 0; band < height; band += kBlock) {
     const int bandRows = std::min(kBlock, height - band);
-    for (int r = 0; r < bandRows; ++r) rows[r] = src.Row((band + r + offsetV) % height);
+    for (int r = 0; r < bandRows; ++r) {
+      const int v = band + r + offsetV;
+      rows[r] = src.Row(v < height ? v : v - height);
+    }
     for (int u = 0; u < width; u += kBlock) {
       const int n = std::min(kBlock, width - u);
       int from = u + offsetU;
