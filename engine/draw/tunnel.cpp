@@ -200,14 +200,15 @@ __attribute__((target("avx2,bmi"), always_inline)) inline void TwoRuns(uint16_t*
 __attribute__((target("avx2,bmi"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
                                               const uint32_t* last, uint32_t whole,
                                               const uint16_t* texture) {
-  const uint32_t* const wholeEnd = run + whole;
-  for (; wholeEnd - run >= 8; run += 8) {
+  // The loop tests nothing but its end: eight runs cost one add and one compare-and-branch.
+  const uint32_t* const eights = run + (whole & ~7u);
+  for (; run != eights; run += 8) {
     TwoRuns(row, run, texture);
     TwoRuns(row, run + 2, texture);
     TwoRuns(row, run + 4, texture);
     TwoRuns(row, run + 6, texture);
   }
-  RunBlocks<Pixels8>(row, width, run, last, static_cast<uint32_t>(wholeEnd - run), texture);
+  RunBlocks<Pixels8>(row, width, run, last, whole & 7u, texture);
 }
 __attribute__((target("default"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
                                                const uint32_t* last, uint32_t whole,
