@@ -14,6 +14,7 @@
 #include "platform/trace.h"
 #include "app/runner.h"
 #include "app/app.h"
+#include "sound/sound.h"
 
 namespace vuSystem {
 namespace {
@@ -181,6 +182,9 @@ int Main(int argc, char** argv, const Game& game) {
   // A game started with --window or --scale runs in a window: the flag says so, so that
   // IsWindowed, the cursor and the display-mode check see the mode the window really has.
   state.fullScreen = options.window.fullScreen ? 1 : 0;
+  // Finding the sound system takes as long as making the window: it runs meanwhile, and the
+  // screen's start-up takes the device over.
+  vuSound::PrepareDevice();
   if (!vuPlatform::CreateMainWindow(title.c_str(), 640, 480, options.window)) {
     if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
     state.mutexHandle = 0;
