@@ -36,7 +36,8 @@ struct Device {
   std::condition_variable wake;
   std::thread watchdog;
   // The early open: the thread, and what it found (set before it ends, read after the join).
-  std::thread opener;
+  // An SDL thread, so that SDL frees what it keeps per thread (its error text) when it ends.
+  SDL_Thread* opener = nullptr;
   bool prepared = false;  // an early open ran and nobody has taken its outcome yet
   bool preparedOpen = false;
   bool started = false;  // SDL's audio is started by us (and must be stopped once)
@@ -146,7 +147,14 @@ bool StartAndOpen() {
 // Waits for an early open still running. Every other use of SDL's audio comes after this, so
 // SDL's start-up is never run from two threads at once.
 void FinishOpener() {
-  if (device.opener.joinable()) device.opener.join();
+  if (device.opener != nullptr) SDL_WaitThread(device.opener, nullptr);
+  device.opener = nullptr;
+}
+
+int EarlyOpen(void*) {
+  device.preparedOpen = StartAndOpen();
+  vuPlatform::TraceStartup(device.preparedOpen ? "audio device open" : "no audio device");
+  return 0;
 }
 
 void Prepare(const vuPlatform::AudioFormat& format) {
@@ -156,12 +164,12 @@ void Prepare(const vuPlatform::AudioFormat& format) {
   device.fill.store(nullptr, std::memory_order_release);
   device.frameBytes = vuPlatform::AudioFrameBytes(format);
   device.stopping = false;
-  device.prepared = true;
   device.preparedOpen = false;
-  device.opener = std::thread([] {
-    device.preparedOpen = StartAndOpen();
-    vuPlatform::TraceStartup(device.preparedOpen ? "audio device open" : "no audio device");
-  });
+  device.opener = SDL_CreateThread(EarlyOpen, "vu audio open", nullptr);
+  if (device.opener == nullptr) {
+    device.preparedOpen = StartAndOpen();  // no thread to be had: open here, as Open would
+  }
+  device.prepared = true;
 }
 
 void Close();
