@@ -157,6 +157,8 @@ int EarlyOpen(void*) {
   return 0;
 }
 
+// SDL counts its started subsystems without a lock: while the early open runs, the main thread
+// only makes the window, and starts or stops no subsystem (the backend's own start-up is done).
 void Prepare(const vuPlatform::AudioFormat& format) {
   FinishOpener();
   if (device.prepared || device.id != 0) return;
