@@ -1,9 +1,9 @@
 // The cost of the engine's copies against SDL's and memcpy, on the same RGB565 pixels in one
 // run: a frame of 65 keyed 32 x 24 sprites plus one full-screen keyed copy with about half its
 // pixels transparent (in long runs, and scattered one by one), and a full-screen opaque copy.
-// Also the cost of building the lookup tables and of presenting a frame without the wait
-// (upload and render; needs a display, e.g. under xvfb-run). Ratios of processor time, from the
-// quickest repetition of each, are printed at the end; interleaved repetitions keep a busy
+// Also the cost of building the lookup tables and of presenting a frame without the wait (in a
+// window and full screen; needs a display, e.g. under xvfb-run). Ratios of processor time, from
+// the quickest repetition of each, are printed at the end; interleaved repetitions keep a busy
 // machine fair to every contender:
 //   build/blit_bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/blit_bench --benchmark_filter=Present
@@ -167,8 +167,9 @@ void BM_BuildTables(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTables)->Unit(benchmark::kMillisecond);
 
-// Present without the wait: the upload to the streaming texture and the render, on the sdl
-// backend's real window. The engine's screen stays the one made headless.
+// Present without the wait, on the sdl backend's real window (the scaling and the handing over
+// to the display server, or the texture upload and render with VU_RENDERER=gpu): a window at
+// scale 1 or 2, or full screen (argument 0). The engine's screen stays the one made headless.
 void BM_PresentNoWait(benchmark::State& state) {
   const Scene s = EngineScene(0);
   vuDraw::DrawOpaque(0, 0, s.frame, 0, 0, kWidth, kHeight);
@@ -178,8 +179,8 @@ void BM_PresentNoWait(benchmark::State& state) {
     return;
   }
   vuPlatform::WindowOptions options;
-  options.fullScreen = false;
-  options.scale = 1;
+  options.fullScreen = state.range(0) == 0;
+  options.scale = static_cast<int>(state.range(0));
   if (!vuPlatform::CreateMainWindow("blit bench", kWidth, kHeight, options)) {
     state.SkipWithError("no window");
   } else {
@@ -203,10 +204,13 @@ class RatioReporter : public benchtimes::TimesReporter {
     if (CpuNs("BM_BuildTables") > 0)
       std::printf("lookup tables built in %.2f ms\n", CpuNs("BM_BuildTables") / 1e6);
     // Presenting hands work to the display server and the renderer's threads: wall time.
-    const double present = WallNs("BM_PresentNoWait");
-    if (present > 0)
-      std::printf("present without the wait (wall time): %.1f us = %.1f %% of a 60 Hz frame\n",
-                  present / 1e3, present / (1e9 / 60) * 100);
+    const char* const presents[] = {"full screen", "window x1", "window x2"};
+    for (int i = 0; i < 3; ++i) {
+      const double present = WallNs("BM_PresentNoWait/" + std::to_string(i));
+      if (present > 0)
+        std::printf("present without the wait, %s (wall time): %.1f us = %.1f %% of a 60 Hz frame\n",
+                    presents[i], present / 1e3, present / (1e9 / 60) * 100);
+    }
   }
 
  private:
@@ -241,6 +245,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
     benchmark::RegisterBenchmark("BM_PresentNoWait", BM_PresentNoWait)
+        ->Arg(1)->Arg(2)->Arg(0)
         ->Unit(benchmark::kMicrosecond);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

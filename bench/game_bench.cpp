@@ -3,7 +3,8 @@
 // full-screen opaque copy in the same run. The ratio is printed at the end.
 // The headless backend mixes the sound inside the frame, where the real backend's audio thread
 // does it beside the frame, so the frame is measured without an audio device; the mixing of
-// one frame's sound (effects and music, soundfont loaded) is measured and printed on its own.
+// one frame's sound (effects and the play music, soundfont loaded) is measured and printed on
+// its own, and so is the title music, the densest piece.
 //   build/release/game_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "bench_times.h"
 #include "engine/vu.h"
 #include "game/actors.h"
+#include "game/record.h"
 #include "game/scene_machine.h"
 #include "game/stage.h"
 #include "game/startup.h"
@@ -25,6 +27,8 @@
 #include "resources/resources.h"
 
 namespace {
+
+constexpr int kFrameMs = 17;  // the virtual clock's step for one frame
 
 // A full formation in a scratch folder, the game's pictures and sounds, the screen.
 void StartGame() {
@@ -45,38 +49,74 @@ void StartGame() {
   vuDraw::SetVSync(0);
 }
 
+// Into play as a player gets there: through the ready scene, which starts the play music.
+void EnterPlay() {
+  gameRecord.setLives(2);
+  RequestScene(kSceneReady);
+  for (int n = 0; n < 1000 && sceneState.currentScene != kSceneGame; ++n) {
+    vuHeadless::AdvanceClock(kFrameMs);
+    FrameStep();
+  }
+}
+
 // Play: the player sweeps and fires; a fresh game every five seconds keeps the formation full.
 void PlayFrame(int n) {
   if (n % 300 == 0) RequestScene(kSceneGame);
   vuHeadless::SetKey('X', (n / 4) % 2 == 0);
   vuHeadless::SetKey(vuPlatform::kVkLeft, (n / 120) % 2 == 0);
   vuHeadless::SetKey(vuPlatform::kVkRight, (n / 120) % 2 == 1);
-  vuHeadless::AdvanceClock(17);
+  vuHeadless::AdvanceClock(kFrameMs);
   FrameStep();
 }
 
 void BM_GameFrame(benchmark::State& state) {
   StartGame();
+  EnterPlay();
   vuHeadless::SetAudioAvailable(false);
   int n = 0;
   for (auto _ : state) PlayFrame(n++);
   vuHeadless::SetAudioAvailable(true);
 }
 
-// The same play with the device open; the time of the mixing alone is what is reported.
+// The same play with the device open; the time of the mixing alone is what is reported. The
+// frame mixes up to its clock only when it touches a sound, so what it left is mixed before
+// the timing resumes: each timed pass mixes exactly one frame's sound. The player never runs
+// out of lives, so the game does not end and the play music is what sounds throughout.
 void BM_GameFrameSound(benchmark::State& state) {
   StartGame();
   vuHeadless::SetAudioAvailable(true);
+  EnterPlay();
   int n = 0;
   // Warm up until the soundfont, loaded in the background at the first music, is in use.
-  for (; n < 600; ++n) PlayFrame(n);
+  for (; n < 600; ++n) {
+    gameRecord.setLives(2);
+    PlayFrame(n);
+  }
   for (auto _ : state) {
     state.PauseTiming();
+    gameRecord.setLives(2);
     PlayFrame(n++);
+    vuHeadless::RenderAudio();
     state.ResumeTiming();
-    vuHeadless::AdvanceClock(17);
+    vuHeadless::AdvanceClock(kFrameMs);
     vuHeadless::RenderAudio();
   }
+}
+
+// The title music alone (the title scene has no sound effects), one frame's worth a pass.
+void BM_TitleSound(benchmark::State& state) {
+  StartGame();
+  vuHeadless::SetAudioAvailable(true);
+  vuSound::PlayMusic("dream1.mid", 1);
+  for (int n = 0; n < 600; ++n) {
+    vuHeadless::AdvanceClock(kFrameMs);
+    vuHeadless::RenderAudio();
+  }
+  for (auto _ : state) {
+    vuHeadless::AdvanceClock(kFrameMs);
+    vuHeadless::RenderAudio();
+  }
+  vuSound::PlayMusic("nostalgia1.mid", 1);
 }
 
 void BM_FullScreenOpaqueCopy(benchmark::State& state) {
@@ -90,6 +130,7 @@ void BM_FullScreenOpaqueCopy(benchmark::State& state) {
 
 BENCHMARK(BM_GameFrame)->MinTime(2.0);
 BENCHMARK(BM_GameFrameSound)->MinTime(2.0);
+BENCHMARK(BM_TitleSound)->MinTime(2.0);
 BENCHMARK(BM_FullScreenOpaqueCopy)->MinTime(1.0);
 
 }  // namespace
@@ -100,6 +141,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double frame = reporter.CpuNs("BM_GameFrame");
   const double sound = reporter.CpuNs("BM_GameFrameSound");
+  const double title = reporter.CpuNs("BM_TitleSound");
   const double copy = reporter.CpuNs("BM_FullScreenOpaqueCopy");
   if (frame > 0 && copy > 0)
     std::printf("\none frame of play = %.2f full-screen opaque copies (goal: at most 2)\n",
@@ -107,10 +149,11 @@ int main(int argc, char** argv) {
   if (sound > 0 && copy > 0)
     std::printf("mixing one frame's sound (audio thread) = %.2f full-screen opaque copies\n",
                 sound / copy);
-  // A frame at 60 a second lasts 16.7 ms: the share of one core the audio thread needs.
+  // Each pass mixes kFrameMs of sound: the share of one core the audio thread needs.
   if (sound > 0)
-    std::printf("mixing one frame's sound = %.2f %% of a core at 60 frames a second (goal: at "
-                "most 2 %%)\n",
-                sound / (1e9 / 60.0) * 100.0);
+    std::printf("mixing one frame's sound (play) = %.2f %% of a core (goal: at most 2 %%)\n",
+                sound / (kFrameMs * 1e6) * 100.0);
+  if (title > 0)
+    std::printf("mixing the title music = %.2f %% of a core\n", title / (kFrameMs * 1e6) * 100.0);
   return 0;
 }

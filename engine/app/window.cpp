@@ -110,6 +110,15 @@ intptr_t WindowProc(const vuPlatform::Message& m) {
     case kMsgRaiseWindow:
       RaiseMainWindow();
       return 0;
+    // The window went full screen or back (F11, Alt+Enter): the flag follows, and a cursor
+    // hidden over the full screen shows again in a window.
+    case kMsgDisplayMode:
+      state.fullScreen = m.wParam ? 1 : 0;
+      if (!state.fullScreen && !state.cursorShown) {
+        vuPlatform::ShowCursor(true);
+        state.cursorShown = 1;
+      }
+      return 0;
     default:
       return 0;
   }

@@ -33,6 +33,7 @@ enum MessageKind : uint32_t {
   kMsgRButtonDblClk = 0x0206,
   kMsgMciNotify = 0x03B9,
   kMsgRaiseWindow = 0x8001,  // a second copy asked this one to come to the front
+  kMsgDisplayMode = 0x8002,  // the user switched the window: wParam 1 full screen, 0 a window
 };
 
 // wParam/lParam carry what the kind needs: the virtual-key code for keys, 1/0 for activation,

@@ -1,16 +1,16 @@
 // The sdl driver: one SDL2 window, SDL events translated to the engine's message kinds, the
 // keyboard read through a virtual-key <-> scancode table, SDL message boxes, and the finished
-// back buffer shown through a streaming texture scaled to the window with black bars.
+// back buffer shown scaled to the window with black bars (sdl_present.cpp).
 #include <SDL.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <string>
 
 #include "platform/keys.h"
 #include "platform/audio_backend.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_present.h"
 #include "platform/trace.h"
 
 namespace sdldrv {
@@ -18,11 +18,6 @@ using vuPlatform::Message;
 
 struct State {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  uint32_t textureFormat = 0;
-  int textureWidth = 0;
-  int textureHeight = 0;
   int width = 640;
   int height = 480;
   int scale = 0;
@@ -229,8 +224,7 @@ bool Init() {
 
 void Quit() {
   StopControllers();
-  if (sdl.texture) SDL_DestroyTexture(sdl.texture);
-  if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+  sdlpresent::Stop();
   if (sdl.window) SDL_DestroyWindow(sdl.window);
   sdl = State{};
   SDL_Quit();
@@ -292,9 +286,13 @@ bool CreateWindow(const char* title, int width, int height,
   sdl.fullScreen = options.fullScreen;
   uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (sdl.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  int scale = sdl.fullScreen ? 1 : WindowScale();
-  sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width * scale, height * scale, flags);
+  const int scale = WindowScale();
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                 width * scale, height * scale};
+  // A full-screen window is made over its whole display from the start: the window SDL makes
+  // has the size given here, and without a window manager nothing enlarges it later.
+  if (sdl.fullScreen) SDL_GetDisplayBounds(0, &place);
+  sdl.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags);
   if (sdl.window == nullptr) {
     std::fprintf(stderr, "%s: cannot create the window: %s\n", program_invocation_short_name,
                  SDL_GetError());
@@ -302,27 +300,11 @@ bool CreateWindow(const char* title, int width, int height,
   }
   vuPlatform::TraceStartup("window opened");
   if (sdl.fullScreen) CoverDisplay();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
-  if (sdl.renderer == nullptr) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
-  if (sdl.renderer == nullptr) {
-    std::fprintf(stderr, "%s: cannot create a renderer: %s\n", program_invocation_short_name,
-                 SDL_GetError());
+  if (!sdlpresent::Start(sdl.window, width, height, options.scale > 0)) {
     SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
     return false;
   }
-  if (vuPlatform::StartupTraceOn()) {
-    SDL_RendererInfo info = {};
-    SDL_GetRendererInfo(sdl.renderer, &info);
-    std::string step = std::string("renderer ready: ") + (info.name ? info.name : "?");
-    vuPlatform::TraceStartup(step.c_str());
-  }
-  SDL_RenderSetLogicalSize(sdl.renderer, width, height);
-  SDL_RenderSetIntegerScale(sdl.renderer, options.scale > 0 ? SDL_TRUE : SDL_FALSE);
-  SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(sdl.renderer);
-  SDL_RenderPresent(sdl.renderer);
   SDL_ShowWindow(sdl.window);
   SDL_RaiseWindow(sdl.window);
   return true;
@@ -330,11 +312,8 @@ bool CreateWindow(const char* title, int width, int height,
 
 void DestroyWindow() {
   if (sdl.window == nullptr) return;
-  if (sdl.texture) SDL_DestroyTexture(sdl.texture);
-  if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+  sdlpresent::Stop();
   SDL_DestroyWindow(sdl.window);
-  sdl.texture = nullptr;
-  sdl.renderer = nullptr;
   sdl.window = nullptr;
   vuPlatform::PostMessage(vuPlatform::kMsgDestroy);
 }
@@ -360,6 +339,8 @@ void SetWindowIcon(const uint32_t* argb, int width, int height) {
 
 // ---- messages --------------------------------------------------------------------------------
 
+void PostMessage(const Message& message);
+
 // F11 and Alt+Enter switch between full screen and the window before the engine sees the key,
 // since the window procedure swallows system keys.
 bool HandleDisplayToggle(const SDL_KeyboardEvent& key) {
@@ -370,6 +351,10 @@ bool HandleDisplayToggle(const SDL_KeyboardEvent& key) {
   if (key.type == SDL_KEYDOWN && !key.repeat) {
     sdl.fullScreen = !sdl.fullScreen;
     ApplyWindowMode();
+    // The cursor is held inside a full-screen window only; the engine hears of the new mode so
+    // that its full-screen flag, and with it the cursor, follow.
+    SDL_SetWindowGrab(sdl.window, sdl.cursorConfined && sdl.fullScreen ? SDL_TRUE : SDL_FALSE);
+    PostMessage(Message{vuPlatform::kMsgDisplayMode, sdl.fullScreen ? 1u : 0u, 0});
   }
   return true;
 }
@@ -397,6 +382,12 @@ bool Translate(const SDL_Event& e, Message* out) {
           *out = Message{kMsgMove, 0, static_cast<intptr_t>(packed)};
           return true;
         }
+        // A new size gives a new surface; an uncovered window may have lost its bars.
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          sdlpresent::WindowChanged();
+          return false;
         default: return false;
       }
     case SDL_KEYDOWN:
@@ -420,8 +411,10 @@ bool Translate(const SDL_Event& e, Message* out) {
                                          : (left ? kMsgLButtonDown : kMsgRButtonDown);
       else
         out->kind = left ? kMsgLButtonUp : kMsgRButtonUp;
+      int px = 0, py = 0;
+      sdlpresent::WindowToPicture(e.button.x, e.button.y, &px, &py);
       out->wParam = 0;
-      out->lParam = (e.button.x & 0xFFFF) | ((e.button.y & 0xFFFF) << 16);
+      out->lParam = (px & 0xFFFF) | ((py & 0xFFFF) << 16);
       return true;
     }
     case SDL_MOUSEMOTION:
@@ -463,14 +456,13 @@ bool KeyDown(int vk) {
 
 void ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 // The engine gives a point of its 640 x 480 picture plus the window origin; the window shows
-// that picture scaled, so the point is mapped through the renderer's logical size.
+// that picture scaled, so the point is mapped through the picture's place in the window.
 void SetCursorPos(int x, int y) {
   if (sdl.window == nullptr) return;
   int left = 0, top = 0;
   SDL_GetWindowPosition(sdl.window, &left, &top);
-  int wx = x - left, wy = y - top;
-  if (sdl.renderer) SDL_RenderLogicalToWindow(sdl.renderer, static_cast<float>(x - left),
-                                               static_cast<float>(y - top), &wx, &wy);
+  int wx = 0, wy = 0;
+  sdlpresent::PictureToWindow(x - left, y - top, &wx, &wy);
   SDL_WarpMouseInWindow(sdl.window, wx, wy);
 }
 void ConfineCursor(bool confined) {
@@ -549,28 +541,9 @@ bool WaitVerticalBlank() {
   return true;
 }
 
-// The back buffer goes to a streaming texture of its own pixel format (no conversion on our
-// side). The renderer's logical size keeps 4:3 with black bars, measured against the output's
-// real pixels (HiDPI), with nearest-pixel scaling, and whole multiples only with --scale.
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels,
                   const vuPlatform::PixelFormat& format) {
-  if (sdl.renderer == nullptr || pixels == nullptr) return;
-  const uint32_t wanted =
-      vuPlatform::IsRgb555(format) ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
-  if (sdl.texture == nullptr || sdl.textureFormat != wanted || sdl.textureWidth != width ||
-      sdl.textureHeight != height) {
-    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
-    sdl.texture = SDL_CreateTexture(sdl.renderer, wanted, SDL_TEXTUREACCESS_STREAMING, width, height);
-    sdl.textureFormat = wanted;
-    sdl.textureWidth = width;
-    sdl.textureHeight = height;
-    if (sdl.texture == nullptr) return;
-    SDL_SetTextureScaleMode(sdl.texture, SDL_ScaleModeNearest);
-  }
-  SDL_UpdateTexture(sdl.texture, nullptr, pixels, pitchPixels * 2);
-  SDL_RenderClear(sdl.renderer);
-  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-  SDL_RenderPresent(sdl.renderer);
+  sdlpresent::Present(pixels, width, height, pitchPixels, format);
 }
 
 // 5-6-5 like the display modes the engine asks for; VU_PIXEL_FORMAT=555 shows the other
