@@ -39,7 +39,9 @@ struct Device {
   // An SDL thread, so that SDL frees what it keeps per thread (its error text) when it ends.
   SDL_Thread* opener = nullptr;
   bool prepared = false;  // an early open ran and nobody has taken its outcome yet
+  bool known = false;     // the early open's outcome is in (under lock)
   bool preparedOpen = false;
+  std::condition_variable outcome;  // signalled when known is set
   bool started = false;  // SDL's audio is started by us (and must be stopped once)
 };
 // Never destroyed: a program ended by exit() from elsewhere (Xlib does so when the display
@@ -151,10 +153,31 @@ void FinishOpener() {
   device.opener = nullptr;
 }
 
+// Says whether the device is open as soon as that is known. Without a device SDL's audio is
+// stopped again afterwards, which waits for SDL's device-watching thread (up to a tenth of a
+// second): nobody waits for that part.
 int EarlyOpen(void*) {
-  device.preparedOpen = StartAndOpen();
-  vuPlatform::TraceStartup(device.preparedOpen ? "audio device open" : "no audio device");
+  bool started = false;
+  {
+    QuietAlsa quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+  std::unique_lock<std::mutex> guard(device.lock);
+  const bool open = started && OpenDevice();
+  device.started = open;
+  device.preparedOpen = open;
+  device.known = true;
+  guard.unlock();
+  device.outcome.notify_all();
+  vuPlatform::TraceStartup(open ? "audio device open" : "no audio device");
+  if (started && !open) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return 0;
+}
+
+// Waits until the early open knows whether there is a device.
+void AwaitOutcome() {
+  std::unique_lock<std::mutex> guard(device.lock);
+  device.outcome.wait(guard, [] { return device.known; });
 }
 
 // SDL counts its started subsystems without a lock: while the early open runs, the main thread
@@ -167,10 +190,9 @@ void Prepare(const vuPlatform::AudioFormat& format) {
   device.frameBytes = vuPlatform::AudioFrameBytes(format);
   device.stopping = false;
   device.preparedOpen = false;
+  device.known = false;
   device.opener = SDL_CreateThread(EarlyOpen, "vu audio open", nullptr);
-  if (device.opener == nullptr) {
-    device.preparedOpen = StartAndOpen();  // no thread to be had: open here, as Open would
-  }
+  if (device.opener == nullptr) EarlyOpen(nullptr);  // no thread to be had: open here
   device.prepared = true;
 }
 
@@ -179,9 +201,9 @@ void Close();
 // Takes the early open's outcome over: true with its device playing the fill, false with no
 // device (said once), or not taken (*taken false) when it was made for another format.
 bool TakePrepared(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill, bool* taken) {
-  FinishOpener();
   *taken = false;
   if (!device.prepared) return false;
+  AwaitOutcome();
   const vuPlatform::AudioFormat& had = device.format;
   bool same = had.rate == format.rate && had.channels == format.channels && had.bits == format.bits;
   if (!same) {
@@ -191,9 +213,10 @@ bool TakePrepared(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill f
   device.prepared = false;
   *taken = true;
   if (!device.preparedOpen) {
-    SayPlayingSilently();
+    SayPlayingSilently();  // the opener may still be stopping SDL's audio: joined later
     return false;
   }
+  FinishOpener();  // it has nothing left to do
   device.fill.store(fill, std::memory_order_release);
   device.watchdog = std::thread(Watch);
   return true;
