@@ -2,8 +2,11 @@
 // with moving offsets, which makes the texture turn and fly along the tunnel. Drawing first
 // lays the texture out turned by the offsets (row v of the copy is texture row v + offsetV,
 // starting at column offsetU, both wrapped), so each pixel is then one lookup through the
-// entry's index v x texWidth + u: no wrapping and no multiply per pixel. Most neighbours show the
-// same texel, so whole rows go by runs of equal entries: one lookup and one store per run.
+// entry's index: no wrapping and no multiply per pixel. The copy is kept in blocks of 16 x 16
+// texels, so that texels above one another are near in memory too (walking a texture column
+// row by row would touch the same few cache sets). Most neighbours show the same texel, so
+// whole rows go by runs of equal entries: one lookup and one store per run.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,17 +27,6 @@ std::vector<uint16_t>& Turned() {
   return pixels;
 }
 
-void TurnTexture(const Surface& src, int width, int height, int offsetU, int offsetV) {
-  std::vector<uint16_t>& out = Turned();
-  out.resize(static_cast<size_t>(width) * height);
-  for (int v = 0; v < height; ++v) {
-    const uint16_t* row = src.Row((v + offsetV) % height);
-    uint16_t* to = out.data() + static_cast<size_t>(v) * width;
-    std::memcpy(to, row + offsetU, static_cast<size_t>(width - offsetU) * sizeof(uint16_t));
-    std::memcpy(to + (width - offsetU), row, static_cast<size_t>(offsetU) * sizeof(uint16_t));
-  }
-}
-
 // Four lookups, then one 8-byte store: the loads of the four are independent.
 template <typename Index>
 void LookUpRow(uint16_t* dst, const Index* index, int count, const uint16_t* texture) {
@@ -48,60 +40,122 @@ void LookUpRow(uint16_t* dst, const Index* index, int count, const uint16_t* tex
   for (; i < count; ++i) dst[i] = texture[index[i]];
 }
 
-constexpr int kLongestRun = 16;
+constexpr int kLongestRun = 8;
+
+// The turned texture's layout: bands of kBlock rows, each cut into blocks of kBlock columns
+// (the last band and block may be smaller), every block kept row after row. It fills exactly
+// width x height texels, so an index fits where v x width + u would.
+constexpr int kBlock = 16;
+uint32_t TexelIndex(int u, int v, int width, int height) {
+  const int band = v - v % kBlock, column = u - u % kBlock;
+  const int bandRows = std::min(kBlock, height - band);
+  const int blockWidth = std::min(kBlock, width - column);
+  return static_cast<uint32_t>(band) * width + column * bandRows + (v - band) * blockWidth +
+         (u - column);
+}
 
 // Whether the texture's indices fit in 16 bits.
 bool NarrowIndex(int64_t texWidth, int64_t texHeight) { return texWidth * texHeight <= 65536; }
 
-// Runs end where the entry changes, or at kLongestRun entries.
+// Whether rows go by runs: their indices and columns fit in 16 bits each.
+bool RunsFit(int64_t texWidth, int64_t texHeight, int64_t tableWidth) {
+  return NarrowIndex(texWidth, texHeight) && tableWidth <= 65536;
+}
+
+// Runs end where the entry changes, or at kLongestRun entries. Each is its index and the
+// column it starts at; per row, the runs whose whole vector still fits in the row come first.
 void MakeRuns(TunnelState* s, const uint16_t* index, int width, int height) {
   s->tunnelRuns.clear();
-  s->tunnelRowRuns.resize(static_cast<size_t>(height));
+  s->tunnelRowRuns.resize(static_cast<size_t>(height) + 1);
+  s->tunnelRowWhole.resize(static_cast<size_t>(height));
   for (int j = 0; j < height; ++j) {
     s->tunnelRowRuns[j] = static_cast<uint32_t>(s->tunnelRuns.size());
     const uint16_t* row = index + static_cast<size_t>(j) * width;
+    uint32_t whole = 0;
     for (int i = 0; i < width;) {
       int end = i + 1;
       while (end < width && end - i < kLongestRun && row[end] == row[i]) ++end;
-      s->tunnelRuns.push_back(row[i] | static_cast<uint32_t>(end - i) << 16);
+      s->tunnelRuns.push_back(row[i] | static_cast<uint32_t>(i) << 16);
+      if (i + kLongestRun <= width) ++whole;
       i = end;
     }
+    s->tunnelRowWhole[j] = whole;
   }
+  s->tunnelRowRuns[height] = static_cast<uint32_t>(s->tunnelRuns.size());
 }
 
 typedef uint16_t Pixels8 __attribute__((vector_size(16)));
 typedef uint16_t Pixels16 __attribute__((vector_size(32)));
 
-// A row of runs. Each run stores a whole vector of its texel and moves on by its length, so the
-// next run overwrites the excess: while a vector still fits in the row nothing is tested but
-// the place, and the last runs fill exactly. Runs are at most 16 entries, so a 16-pixel vector
-// is stored twice on the baseline's 8-pixel vectors. Returns the next row's first run.
+// Copies n pixels a vector at a time, the last vector ending at the last pixel.
 template <typename V>
-__attribute__((always_inline)) inline const uint32_t* RunBlocks(uint16_t* to, int count,
-                                                                const uint32_t* run,
-                                                                const uint16_t* texture) {
+__attribute__((always_inline)) inline void CopyPixels(uint16_t* to, const uint16_t* from, int n) {
   constexpr int lanes = sizeof(V) / sizeof(uint16_t);
-  static_assert(kLongestRun % lanes == 0, "a run's store is whole vectors");
-  uint16_t* const end = to + count;
-  auto one = [&] {
-    const uint32_t r = *run++;
+  if (n < lanes) {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+    return;
+  }
+  V v;
+  for (int i = 0; i + lanes < n; i += lanes) {
+    std::memcpy(&v, from + i, sizeof v);
+    std::memcpy(to + i, &v, sizeof v);
+  }
+  std::memcpy(&v, from + n - lanes, sizeof v);
+  std::memcpy(to + n - lanes, &v, sizeof v);
+}
+
+// Lays the texture out turned by the offsets (0 <= offsetU < width, 0 <= offsetV < height),
+// block by block as TexelIndex places them.
+template <typename V>
+__attribute__((always_inline)) inline void TurnRows(const Surface& src, int width, int height,
+                                                    int offsetU, int offsetV, uint16_t* out) {
+  const uint16_t* rows[kBlock];
+  for (int band = 0; band < height; band += kBlock) {
+    const int bandRows = std::min(kBlock, height - band);
+    for (int r = 0; r < bandRows; ++r) rows[r] = src.Row((band + r + offsetV) % height);
+    for (int u = 0; u < width; u += kBlock) {
+      const int n = std::min(kBlock, width - u);
+      int from = u + offsetU;
+      if (from >= width) from -= width;
+      const int first = std::min(n, width - from);
+      for (int r = 0; r < bandRows; ++r, out += n) {
+        CopyPixels<V>(out, rows[r] + from, first);
+        if (first < n) CopyPixels<V>(out + first, rows[r], n - first);
+      }
+    }
+  }
+}
+
+// A row of runs. Each run stores a whole vector of its texel at its column, and the next run
+// overwrites the excess, so nothing is tested but the count: the runs whose vector fits in the
+// row go first, eight at a time, and the last ones fill exactly up to the next run's column.
+// The stores do not wait on one another's lengths, and a run is never longer than a vector.
+template <typename V>
+__attribute__((always_inline)) inline void RunBlocks(uint16_t* row, int width, const uint32_t* run,
+                                                     const uint32_t* last, uint32_t whole,
+                                                     const uint16_t* texture) {
+  static_assert(kLongestRun == sizeof(V) / sizeof(uint16_t), "a run's store is one vector");
+  auto one = [row, texture](uint32_t r) {
     const V v = V{} + texture[r & 0xFFFF];
-    for (int k = 0; k < kLongestRun; k += lanes) std::memcpy(to + k, &v, sizeof v);
-    to += r >> 16;
+    std::memcpy(row + (r >> 16), &v, sizeof v);
   };
-  for (; end - to >= 4 * kLongestRun;) {
-    one();
-    one();
-    one();
-    one();
+  const uint32_t* const wholeEnd = run + whole;
+  for (; wholeEnd - run >= 8; run += 8) {
+    one(run[0]);
+    one(run[1]);
+    one(run[2]);
+    one(run[3]);
+    one(run[4]);
+    one(run[5]);
+    one(run[6]);
+    one(run[7]);
   }
-  while (end - to >= kLongestRun) one();
-  while (to < end) {
-    const uint32_t r = *run++;
-    const uint16_t v = texture[r & 0xFFFF];
-    for (uint32_t k = r >> 16; k > 0 && to < end; --k) *to++ = v;
+  for (; run < wholeEnd; ++run) one(*run);
+  for (; run < last; ++run) {
+    const uint16_t v = texture[*run & 0xFFFF];
+    const uint32_t end = run + 1 < last ? run[1] >> 16 : static_cast<uint32_t>(width);
+    for (uint32_t i = *run >> 16; i < end; ++i) row[i] = v;
   }
-  return run;
 }
 
 #if defined(__x86_64__)
@@ -110,22 +164,35 @@ __attribute__((always_inline)) inline const uint32_t* RunBlocks(uint16_t* to, in
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
 #endif
-__attribute__((target("avx2"))) const uint32_t* RunRow(uint16_t* to, int count,
-                                                       const uint32_t* run,
-                                                       const uint16_t* texture) {
-  return RunBlocks<Pixels16>(to, count, run, texture);
+__attribute__((target("avx2"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
+                                            const uint32_t* last, uint32_t whole,
+                                            const uint16_t* texture) {
+  RunBlocks<Pixels8>(row, width, run, last, whole, texture);
 }
-__attribute__((target("default"))) const uint32_t* RunRow(uint16_t* to, int count,
-                                                          const uint32_t* run,
-                                                          const uint16_t* texture) {
-  return RunBlocks<Pixels8>(to, count, run, texture);
+__attribute__((target("default"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
+                                               const uint32_t* last, uint32_t whole,
+                                               const uint16_t* texture) {
+  RunBlocks<Pixels8>(row, width, run, last, whole, texture);
+}
+__attribute__((target("avx2"))) void TurnTexture(const Surface& src, int width, int height,
+                                                 int offsetU, int offsetV, uint16_t* out) {
+  TurnRows<Pixels16>(src, width, height, offsetU, offsetV, out);
+}
+__attribute__((target("default"))) void TurnTexture(const Surface& src, int width, int height,
+                                                    int offsetU, int offsetV, uint16_t* out) {
+  TurnRows<Pixels8>(src, width, height, offsetU, offsetV, out);
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
 #else
-const uint32_t* RunRow(uint16_t* to, int count, const uint32_t* run, const uint16_t* texture) {
-  return RunBlocks<Pixels8>(to, count, run, texture);
+void TurnTexture(const Surface& src, int width, int height, int offsetU, int offsetV,
+                 uint16_t* out) {
+  TurnRows<Pixels8>(src, width, height, offsetU, offsetV, out);
+}
+void RunRow(uint16_t* row, int width, const uint32_t* run, const uint32_t* last, uint32_t whole,
+            const uint16_t* texture) {
+  RunBlocks<Pixels8>(row, width, run, last, whole, texture);
 }
 #endif
 
@@ -220,14 +287,15 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
       if (!geometry::TruncToInt(K * (reach - D) / D, &v)) v = 0;
       row[i].u = static_cast<int16_t>(Wrap(u, texWidth));
       row[i].v = static_cast<int16_t>(Wrap(v, texHeight));
-      const uint32_t index = static_cast<uint32_t>(row[i].v) * texWidth + row[i].u;
+      const uint32_t index = TexelIndex(row[i].u, row[i].v, texWidth, texHeight);
       if (narrow)
         s.tunnelIndex16[first + i] = static_cast<uint16_t>(index);
       else
         s.tunnelIndex[first + i] = index;
     }
   }
-  if (narrow) MakeRuns(&s, s.tunnelIndex16.get(), tableWidth, tableHeight);
+  if (RunsFit(texWidth, texHeight, tableWidth))
+    MakeRuns(&s, s.tunnelIndex16.get(), tableWidth, tableHeight);
   s.tunnelTexWidth = texWidth;
   s.tunnelTexHeight = texHeight;
   s.tunnelWidth = tableWidth;
@@ -251,18 +319,21 @@ int DrawTunnel(int x, int y, int offsetU, int offsetV, int obj) {
       geometry::Span{0, s.tunnelHeight}.Meet({-int64_t{y}, dst.height - int64_t{y}});
   if (cols.Empty() || rows.Empty()) return 1;
   const int width = s.tunnelTexWidth, height = s.tunnelTexHeight;
+  std::vector<uint16_t>& turned = Turned();
+  turned.resize(static_cast<size_t>(width) * height);
   TurnTexture(src, width, height, static_cast<int>(Wrap(offsetU, width)),
-              static_cast<int>(Wrap(offsetV, height)));
+              static_cast<int>(Wrap(offsetV, height)), turned.data());
   const int count = static_cast<int>(cols.to - cols.from);
-  const uint16_t* texture = Turned().data();
+  const uint16_t* texture = turned.data();
   // Whole rows walk the runs; rows cut at the sides look up every entry.
   const bool narrow = NarrowIndex(width, height);
-  const bool wholeRows = narrow && count == s.tunnelWidth;
+  const bool wholeRows = RunsFit(width, height, s.tunnelWidth) && count == s.tunnelWidth;
   for (int64_t j = rows.from; j < rows.to; ++j) {
     uint16_t* to = dst.Row(static_cast<int>(y + j)) + (x + cols.from);
     const int64_t first = j * s.tunnelWidth + cols.from;
     if (wholeRows)
-      RunRow(to, count, s.tunnelRuns.data() + s.tunnelRowRuns[j], texture);
+      RunRow(to, count, s.tunnelRuns.data() + s.tunnelRowRuns[j],
+             s.tunnelRuns.data() + s.tunnelRowRuns[j + 1], s.tunnelRowWhole[j], texture);
     else if (narrow)
       LookUpRow(to, s.tunnelIndex16.get() + first, count, texture);
     else

@@ -4,6 +4,7 @@
 // formats.
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "geometry_reference.h"
 
@@ -158,6 +159,24 @@ TEST_P(TunnelTest, SizesTheTableCannotHoldLeaveItAlone) {
   EXPECT_EQ(state.tunnelWidth, 1280);
 }
 
+// Draws the tunnel of the table (tw x th entries of a w x h texture in tex) and checks every
+// pixel against its entry moved by the offsets; what lies outside the back buffer is left out.
+std::string DrawnAgainstTable(int tex, int w, int h, int tw, int th, int x, int y, int offsetU,
+                              int offsetV) {
+  geomtest::Backdrop();
+  Canvas want = Canvas::OfBack();
+  if (vuDraw::DrawTunnel(x, y, offsetU, offsetV, tex) != 1) return "DrawTunnel failed";
+  for (int j = 0; j < th; ++j)
+    for (int i = 0; i < tw; ++i) {
+      if (!want.Inside(x + i, y + j)) continue;  // clipped to the back buffer
+      const vuDraw::TunnelEntry e = state.tunnelTable[j * tw + i];
+      const int u = ((offsetU + e.u) % w + w) % w;
+      const int v = ((offsetV + e.v) % h + h) % h;
+      want.At(x + i, y + j) = drawtest::ObjectPixel(tex, u, v);  // 0 included
+    }
+  return geomtest::Diff(want);
+}
+
 // A small texture, and one of more than 65536 pixels, whose entries no longer fit in 16 bits.
 TEST_P(TunnelTest, DrawLooksUpEveryEntryWithItsOffsets) {
   const struct {
@@ -169,21 +188,28 @@ TEST_P(TunnelTest, DrawLooksUpEveryEntryWithItsOffsets) {
     const struct {
       int x, y, offsetU, offsetV;
     } cases[] = {{0, 0, 0, 0}, {5, 4, 3, 9}, {30, 25, 17, 100}, {-7, -3, -5, -21}, {18, 16, 1, 1}};
-    for (const auto& c : cases) {
-      geomtest::Backdrop();
-      Canvas want = Canvas::OfBack();
-      ASSERT_EQ(vuDraw::DrawTunnel(c.x, c.y, c.offsetU, c.offsetV, tex), 1);
-      for (int j = 0; j < 20; ++j)
-        for (int i = 0; i < 30; ++i) {
-          if (!want.Inside(c.x + i, c.y + j)) continue;  // clipped to the back buffer
-          const vuDraw::TunnelEntry e = state.tunnelTable[j * 30 + i];
-          const int u = ((c.offsetU + e.u) % t.w + t.w) % t.w;
-          const int v = ((c.offsetV + e.v) % t.h + t.h) % t.h;
-          want.At(c.x + i, c.y + j) = drawtest::ObjectPixel(tex, u, v);  // 0 included
-        }
-      ASSERT_EQ(geomtest::Diff(want), "") << t.w << "x" << t.h << " texture at " << c.x << ","
-                                          << c.y << " offsets " << c.offsetU << "," << c.offsetV;
-    }
+    for (const auto& c : cases)
+      ASSERT_EQ(DrawnAgainstTable(tex, t.w, t.h, 30, 20, c.x, c.y, c.offsetU, c.offsetV), "")
+          << t.w << "x" << t.h << " texture at " << c.x << "," << c.y << " offsets " << c.offsetU
+          << "," << c.offsetV;
+  }
+}
+
+// Rows wide enough for many runs, for centres in the middle, at the side and moving, from a
+// texture whose sides are not multiples of 16.
+TEST_P(TunnelTest, WideRowsDrawEveryEntry) {
+  drawtest::StartScreen(320, 90, GetParam());
+  const int tex = geomtest::Picture(60, 44);
+  const struct {
+    int cx, motion, distance;
+  } tables[] = {{-1, 0, 0}, {40, 0, 1}, {-1, 2, 2}, {300, 4, 0}};
+  for (const auto& t : tables) {
+    vuDraw::BuildTunnel(60, 44, 300, 80, t.cx, -1, 8, t.motion, t.distance, 0);
+    for (const auto& c : {std::array<int, 4>{0, 0, 0, 0}, std::array<int, 4>{20, 10, 33, -70},
+                          std::array<int, 4>{7, -5, -1, 1}})
+      ASSERT_EQ(DrawnAgainstTable(tex, 60, 44, 300, 80, c[0], c[1], c[2], c[3]), "")
+          << "centre " << t.cx << " motion " << t.motion << " at " << c[0] << "," << c[1]
+          << " offsets " << c[2] << "," << c[3];
   }
 }
 
