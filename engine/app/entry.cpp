@@ -49,7 +49,7 @@ void PrintUsage(FILE* out, const char* program) {
                "\n"
                "F11 or Alt+Enter switches between full screen and the window.\n"
                "Exit status: 0 normally, 1 without a display, 2 for a bad option.\n"
-               "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555 (headless),\n"
+               "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555,\n"
                "VU_SOUNDFONT=FILE, VU_TRACE_STARTUP=1 (each start-up step on standard error),\n"
                "VU_RENDERER=surface|gpu (our scaler into the window, the default, or SDL's\n"
                "renderer; SDL_RENDER_DRIVER=NAME also takes SDL's renderer).\n");
