@@ -14,6 +14,7 @@
 #include "platform/trace.h"
 #include "app/runner.h"
 #include "app/app.h"
+#include "sound/sound.h"
 
 namespace vuSystem {
 namespace {
@@ -48,7 +49,7 @@ void PrintUsage(FILE* out, const char* program) {
                "\n"
                "F11 or Alt+Enter switches between full screen and the window.\n"
                "Exit status: 0 normally, 1 without a display, 2 for a bad option.\n"
-               "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555 (headless),\n"
+               "Environment: VU_PLATFORM=headless|sdl, VU_PIXEL_FORMAT=565|555,\n"
                "VU_SOUNDFONT=FILE, VU_TRACE_STARTUP=1 (each start-up step on standard error),\n"
                "VU_RENDERER=surface|gpu (our scaler into the window, the default, or SDL's\n"
                "renderer; SDL_RENDER_DRIVER=NAME also takes SDL's renderer).\n");
@@ -183,6 +184,9 @@ int Main(int argc, char** argv, const Game& game) {
   // A game started with --window or --scale runs in a window: the flag says so, so that
   // IsWindowed, the cursor and the display-mode check see the mode the window really has.
   state.fullScreen = options.window.fullScreen ? 1 : 0;
+  // Finding the sound system takes as long as making the window: it runs meanwhile, and the
+  // screen's start-up takes the device over.
+  vuSound::PrepareDevice();
   if (!vuPlatform::CreateMainWindow(title.c_str(), 640, 480, options.window)) {
     if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
     state.mutexHandle = 0;

@@ -19,6 +19,15 @@ bool ValidFormat(const AudioFormat& f) {
 
 }  // namespace
 
+void PrepareAudio(const AudioFormat& format) {
+  if (openBackend != nullptr || !ValidFormat(format)) return;
+  if (Chosen().prepare) Chosen().prepare(format);
+}
+
+void DropPreparedAudio() {
+  if (Chosen().dropPrepared) Chosen().dropPrepared();
+}
+
 bool OpenAudio(const AudioFormat& format, AudioFill fill) {
   CloseAudio();
   if (!ValidFormat(format) || fill == nullptr) return false;

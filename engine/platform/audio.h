@@ -19,6 +19,14 @@ inline int AudioFrameBytes(const AudioFormat& f) { return f.channels * (f.bits /
 // backend it runs on the audio thread while the program goes on.
 using AudioFill = void (*)(uint8_t* out, int frames);
 
+// Starts opening the output in the given format on a thread of its own and returns at once, so
+// that finding the sound system overlaps making the window. The next OpenAudio in the same
+// format takes the device over (waiting for the open to end, if it still runs); until then the
+// device plays silence. A backend that opens at once (headless) does nothing here.
+void PrepareAudio(const AudioFormat& format);
+// Ends an open begun by PrepareAudio that no OpenAudio took over, closing its device. Call
+// before the backend stops.
+void DropPreparedAudio();
 // Opens the output in the given format with the backend chosen at start-up. False when there
 // is no device (or the format is refused); the program then runs silently.
 bool OpenAudio(const AudioFormat& format, AudioFill fill);

@@ -12,6 +12,9 @@ struct AudioBackend {
   void (*sync)();
   void (*playBlocking)(const AudioFormat& format, const uint8_t* samples, size_t bytes);
   void (*reset)();
+  // The early open (PrepareAudio, DropPreparedAudio); nullptr where opening is immediate.
+  void (*prepare)(const AudioFormat& format) = nullptr;
+  void (*dropPrepared)() = nullptr;
 };
 
 extern const AudioBackend sdlAudio;

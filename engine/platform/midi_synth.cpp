@@ -1,10 +1,10 @@
 // The FluidSynth synthesiser and its soundfont: the search for a General MIDI font, loading on
 // a background thread, and the one line on standard error when there is no font to be had.
 #include "platform/midi_synth.h"
+#include "platform/fluid_api.h"
 #include "platform/trace.h"
 
 #include <dirent.h>
-#include <fluidsynth.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -49,6 +49,9 @@ struct Loader {
 // Never destroyed: the audio thread may still render while the program exits, and a loading
 // thread may still be reading the font.
 Loader& loader = *new Loader;
+
+// The library's table. Only reached where a synthesiser exists, which the table made.
+const FluidApi& Api() { return *Fluid(); }
 
 bool IsRegularFile(const std::string& path) {
   struct stat st = {};
@@ -107,15 +110,15 @@ bool LooksLikeSoundFont(const std::string& path) {
 
 // FluidSynth speaks to standard error on its own; the sequencer reports its failures itself.
 void QuietFluidSynth() {
-  fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
-  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+  Api().fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
+  Api().fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  Api().fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  Api().fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
 }
 
 void ApplyEffects(fluid_synth_t* synth, bool reverb, bool chorus) {
-  fluid_synth_reverb_on(synth, -1, reverb ? 1 : 0);
-  fluid_synth_chorus_on(synth, -1, chorus ? 1 : 0);
+  Api().fluid_synth_reverb_on(synth, -1, reverb ? 1 : 0);
+  Api().fluid_synth_chorus_on(synth, -1, chorus ? 1 : 0);
 }
 
 // Holds one preset's samples in memory; a preset the font lacks falls back as a program change
@@ -125,7 +128,7 @@ void Pin(fluid_synth_t* synth, int fontId, int preset, std::set<int>* pinned) {
   int tries[3] = {preset, bank == 128 ? kStandardKit : program, kPiano};
   for (int candidate : tries) {
     if (pinned->count(candidate) != 0) return;
-    if (fluid_synth_pin_preset(synth, fontId, candidate >> 7, candidate & 0x7F) == FLUID_OK) {
+    if (Api().fluid_synth_pin_preset(synth, fontId, candidate >> 7, candidate & 0x7F) == FLUID_OK) {
       pinned->insert(candidate);
       return;
     }
@@ -135,9 +138,9 @@ void Pin(fluid_synth_t* synth, int fontId, int preset, std::set<int>* pinned) {
 // A system reset; then the channels outside onReset let go of the piano or standard kit the
 // reset selected for them, so that a piece without a piano holds no piano in memory.
 void ResetChannels(fluid_synth_t* synth, uint16_t onReset) {
-  fluid_synth_system_reset(synth);
+  Api().fluid_synth_system_reset(synth);
   for (int channel = 0; channel < kChannels; ++channel) {
-    if ((onReset >> channel & 1) == 0) fluid_synth_unset_program(synth, channel);
+    if ((onReset >> channel & 1) == 0) Api().fluid_synth_unset_program(synth, channel);
   }
 }
 
@@ -156,11 +159,11 @@ void PrepareWanted() {
     const int fontId = loader.fontId;
     guard.unlock();
     // The old piece's instruments go first, so that the two sets are never held at once.
-    fluid_synth_all_sounds_off(synth, -1);
-    for (int channel = 0; channel < kChannels; ++channel) fluid_synth_unset_program(synth, channel);
+    Api().fluid_synth_all_sounds_off(synth, -1);
+    for (int channel = 0; channel < kChannels; ++channel) Api().fluid_synth_unset_program(synth, channel);
     for (auto it = pinned.begin(); it != pinned.end();) {
       if (wanted.count(*it) == 0) {
-        fluid_synth_unpin_preset(synth, fontId, *it >> 7, *it & 0x7F);
+        Api().fluid_synth_unpin_preset(synth, fontId, *it >> 7, *it & 0x7F);
         it = pinned.erase(it);
       } else {
         ++it;
@@ -177,28 +180,39 @@ void PrepareWanted() {
   loader.ended.notify_all();
 }
 
+// The library is read here, on the loading thread, the first time music is wanted: without it
+// (one line on standard error) there is no music and the program goes on.
 void Load(int sampleRate) {
+  if (Fluid() == nullptr) {
+    TraceStartup("no FluidSynth");
+    std::lock_guard<std::mutex> guard(loader.lock);
+    loader.phase = Loader::kFailed;
+    loader.ended.notify_all();
+    return;
+  }
+  VU_TRACE_STARTUP_ONCE("FluidSynth loaded");
+  QuietFluidSynth();
   const char* wanted = std::getenv("VU_SOUNDFONT");
   if (wanted != nullptr && wanted[0] != '\0' && !IsRegularFile(wanted)) {
     std::fprintf(stderr, "vu: VU_SOUNDFONT names no soundfont file ('%s'); looking elsewhere\n",
                  wanted);
   }
   std::string font = FindSoundFont();
-  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_t* settings = Api().new_fluid_settings();
   fluid_synth_t* synth = nullptr;
   if (settings != nullptr && !font.empty()) {
-    fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
-    fluid_settings_setnum(settings, "synth.gain", kSynthGain);
-    fluid_settings_setint(settings, "synth.reverb.active", 0);
-    fluid_settings_setint(settings, "synth.chorus.active", 0);
-    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    Api().fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+    Api().fluid_settings_setnum(settings, "synth.gain", kSynthGain);
+    Api().fluid_settings_setint(settings, "synth.reverb.active", 0);
+    Api().fluid_settings_setint(settings, "synth.chorus.active", 0);
+    Api().fluid_settings_setint(settings, "synth.cpu-cores", 1);
     // Samples are read when a preset is selected or pinned, not all at start: a full GM font
     // is well over a hundred megabytes, and a piece uses a handful of its instruments.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    synth = new_fluid_synth(settings);
+    Api().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    synth = Api().new_fluid_synth(settings);
   }
   int fontId = FLUID_FAILED;
-  if (synth != nullptr && LooksLikeSoundFont(font)) fontId = fluid_synth_sfload(synth, font.c_str(), 0);
+  if (synth != nullptr && LooksLikeSoundFont(font)) fontId = Api().fluid_synth_sfload(synth, font.c_str(), 0);
   bool loaded = fontId != FLUID_FAILED;
   if (font.empty()) {
     std::fprintf(stderr,
@@ -208,8 +222,8 @@ void Load(int sampleRate) {
     std::fprintf(stderr, "vu: no music: the soundfont '%s' cannot be loaded\n", font.c_str());
   }
   if (!loaded) {
-    if (synth != nullptr) delete_fluid_synth(synth);
-    if (settings != nullptr) delete_fluid_settings(settings);
+    if (synth != nullptr) Api().delete_fluid_synth(synth);
+    if (settings != nullptr) Api().delete_fluid_settings(settings);
     synth = nullptr;
     settings = nullptr;
   }
@@ -256,15 +270,21 @@ std::string ChooseSoundFont(const char* environment, const std::string& synthDef
 }
 
 std::string FindSoundFont() {
-  QuietFluidSynth();
+  // Without the library there is no setting of its own; the folders still say where a font is.
   std::string synthDefault;
-  if (fluid_settings_t* settings = new_fluid_settings()) {
+  fluid_settings_t* settings = nullptr;
+  if (Fluid() != nullptr) {
+    QuietFluidSynth();
+    settings = Api().new_fluid_settings();
+  }
+  if (settings != nullptr) {
     char* value = nullptr;
-    if (fluid_settings_dupstr(settings, "synth.default-soundfont", &value) == FLUID_OK && value) {
+    if (Api().fluid_settings_dupstr(settings, "synth.default-soundfont", &value) == FLUID_OK &&
+        value) {
       synthDefault = value;
     }
-    fluid_free(value);
-    delete_fluid_settings(settings);
+    Api().fluid_free(value);
+    Api().delete_fluid_settings(settings);
   }
   return ChooseSoundFont(std::getenv("VU_SOUNDFONT"), synthDefault,
                          {"/usr/share/sounds/sf2", "/usr/share/sounds/sf3"});
@@ -275,7 +295,6 @@ void StartSynth(int sampleRate) {
   if (loader.phase != Loader::kIdle) return;
   loader.phase = Loader::kLoading;
   TraceStartup("soundfont loading started");
-  QuietFluidSynth();
   std::thread(Load, sampleRate > 0 ? sampleRate : 44100).detach();
 }
 
@@ -290,7 +309,7 @@ fluid_synth_t* ReadySynth(bool wait, int sampleRate) {
     // the font. The call is marked for removal in later FluidSynth versions, not yet gone.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    fluid_synth_set_sample_rate(loader.synth, static_cast<float>(sampleRate));
+    Api().fluid_synth_set_sample_rate(loader.synth, static_cast<float>(sampleRate));
 #pragma GCC diagnostic pop
     loader.rate = sampleRate;
   }
@@ -324,8 +343,8 @@ void SetSynthEffects(bool reverb, bool chorus) {
 void ReleaseSynth() {
   std::unique_lock<std::mutex> guard(loader.lock);
   loader.ended.wait(guard, [] { return loader.phase != Loader::kLoading && !loader.pinning; });
-  if (loader.synth != nullptr) delete_fluid_synth(loader.synth);
-  if (loader.settings != nullptr) delete_fluid_settings(loader.settings);
+  if (loader.synth != nullptr) Api().delete_fluid_synth(loader.synth);
+  if (loader.settings != nullptr) Api().delete_fluid_settings(loader.settings);
   loader.synth = nullptr;
   loader.settings = nullptr;
   loader.fontId = -1;
@@ -339,25 +358,25 @@ void SynthChannelMessage(fluid_synth_t* synth, int status, int data1, int data2)
   const int channel = status & 0x0F;
   switch (status & 0xF0) {
     case 0x80:
-      fluid_synth_noteoff(synth, channel, data1);
+      Api().fluid_synth_noteoff(synth, channel, data1);
       break;
     case 0x90:
-      fluid_synth_noteon(synth, channel, data1, data2);
+      Api().fluid_synth_noteon(synth, channel, data1, data2);
       break;
     case 0xA0:
-      fluid_synth_key_pressure(synth, channel, data1, data2);
+      Api().fluid_synth_key_pressure(synth, channel, data1, data2);
       break;
     case 0xB0:
-      fluid_synth_cc(synth, channel, data1, data2);
+      Api().fluid_synth_cc(synth, channel, data1, data2);
       break;
     case 0xC0:
-      fluid_synth_program_change(synth, channel, data1);
+      Api().fluid_synth_program_change(synth, channel, data1);
       break;
     case 0xD0:
-      fluid_synth_channel_pressure(synth, channel, data1);
+      Api().fluid_synth_channel_pressure(synth, channel, data1);
       break;
     case 0xE0:
-      fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
+      Api().fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
       break;
     default:
       break;
@@ -365,23 +384,23 @@ void SynthChannelMessage(fluid_synth_t* synth, int status, int data1, int data2)
 }
 
 void SynthSysex(fluid_synth_t* synth, const uint8_t* bytes, size_t length) {
-  fluid_synth_sysex(synth, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
+  Api().fluid_synth_sysex(synth, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
                     nullptr, nullptr, nullptr, 0);
 }
 
 void SynthReleaseNotes(fluid_synth_t* synth) {
-  for (int channel = 0; channel < kChannels; ++channel) fluid_synth_cc(synth, channel, 64, 0);
-  fluid_synth_all_notes_off(synth, -1);
+  for (int channel = 0; channel < kChannels; ++channel) Api().fluid_synth_cc(synth, channel, 64, 0);
+  Api().fluid_synth_all_notes_off(synth, -1);
 }
 
 void SynthResetControllers(fluid_synth_t* synth) {
-  for (int channel = 0; channel < kChannels; ++channel) fluid_synth_cc(synth, channel, 121, 0);
+  for (int channel = 0; channel < kChannels; ++channel) Api().fluid_synth_cc(synth, channel, 121, 0);
 }
 
-int SynthActiveVoices(fluid_synth_t* synth) { return fluid_synth_get_active_voice_count(synth); }
+int SynthActiveVoices(fluid_synth_t* synth) { return Api().fluid_synth_get_active_voice_count(synth); }
 
 void SynthRender(fluid_synth_t* synth, int frames, float* left, float* right) {
-  fluid_synth_write_float(synth, frames, left, 0, 1, right, 0, 1);
+  Api().fluid_synth_write_float(synth, frames, left, 0, 1, right, 0, 1);
 }
 
 }  // namespace vuPlatform

@@ -1,5 +1,6 @@
 // The table of backends, the choice among them, and the thin wrappers that forward each service to the chosen driver.
 #include "platform/platform.h"
+#include "platform/audio.h"
 #include "platform/trace.h"
 
 #include <cstdio>
@@ -42,7 +43,10 @@ bool Select(const char* name) {
 }
 
 void Shutdown() {
-  if (started) driver->quit();
+  if (started) {
+    DropPreparedAudio();  // an output opened early for a program that ends before using it
+    driver->quit();
+  }
   started = false;
 }
 

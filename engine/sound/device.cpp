@@ -31,11 +31,15 @@ void Fill(uint8_t* out, int frames) {
   CaptureBlock(out, frames, fillFormat.rate, fillFormat.channels, fillFormat.bits);
 }
 
+vuPlatform::AudioFormat ToAudioFormat(const PcmFormat& f) {
+  return {static_cast<int>(f.samplesPerSec), f.channels, f.bitsPerSample};
+}
+
 bool OpenDevice(const PcmFormat& f) {
   if (!mixer.SetOutput(static_cast<int>(f.samplesPerSec), f.channels, f.bitsPerSample))
     return false;
   mixer.SetMusic(MixMusic);
-  fillFormat = {static_cast<int>(f.samplesPerSec), f.channels, f.bitsPerSample};
+  fillFormat = ToAudioFormat(f);
   if (!vuPlatform::OpenAudio(fillFormat, Fill)) return false;
   state.soundDevice = 1;
   state.primaryBuffer = 1;
@@ -116,6 +120,8 @@ void ResetState() {
   packHooks = PackHooks{};
   state = State{};
 }
+
+void PrepareDevice() { vuPlatform::PrepareAudio(ToAudioFormat(kDefaultFormat)); }
 
 int Init() {
   CloseDevice();

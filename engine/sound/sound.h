@@ -17,6 +17,9 @@ void ResetState();
 
 // ---- device and output format -------------------------------------------------------------
 
+// Starts opening the output device in Init's format while the program goes on (the window is
+// made meanwhile); Init then takes the device over, waiting only for what is left of the open.
+void PrepareDevice();
 int Init();      // 1 with an output device, 0 without (the program then runs silently)
 void Release();  // stops and frees every buffer, then closes the device
 void Restore();  // opens a new device and rebuilds every loaded sound

@@ -1,16 +1,21 @@
 // The sdl audio device: one SDL output device pulling the engine's mix from SDL's audio
-// thread. A watchdog thread notices a device that has gone (unplugged) and reopens the
-// default one when it can, so the frame loop never waits on the sound system.
+// thread. It may be opened early, on a thread of its own while the window is made, and taken
+// over by the engine's open later. A watchdog thread notices a device that has gone
+// (unplugged) and reopens the default one when it can, so the frame loop never waits on the
+// sound system.
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "platform/audio_backend.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -23,14 +28,25 @@ struct Device {
   std::mutex lock;  // guards id and the watchdog's stop flag; the callback never takes it
   SDL_AudioDeviceID id = 0;
   vuPlatform::AudioFormat format;
-  vuPlatform::AudioFill fill = nullptr;
+  // nullptr while an early-opened device waits to be taken over: it plays silence.
+  std::atomic<vuPlatform::AudioFill> fill{nullptr};
   int frameBytes = 4;
   int frames = 0;
   bool stopping = false;
   std::condition_variable wake;
   std::thread watchdog;
+  // The early open: the thread, and what it found (set before it ends, read after the join).
+  // An SDL thread, so that SDL frees what it keeps per thread (its error text) when it ends.
+  SDL_Thread* opener = nullptr;
+  bool prepared = false;  // an early open ran and nobody has taken its outcome yet
+  bool known = false;     // the early open's outcome is in (under lock)
+  bool preparedOpen = false;
+  std::condition_variable outcome;  // signalled when known is set
+  bool started = false;  // SDL's audio is started by us (and must be stopped once)
 };
-Device device;
+// Never destroyed: a program ended by exit() from elsewhere (Xlib does so when the display
+// goes) must not destroy threads that still run; the system ends them with the process.
+Device& device = *new Device;
 
 // ---- ALSA's own complaints ------------------------------------------------------------------
 
@@ -72,8 +88,13 @@ void SayPlayingSilently() {
 }
 
 void Callback(void*, Uint8* stream, int len) {
+  vuPlatform::AudioFill fill = device.fill.load(std::memory_order_acquire);
   int frames = len / device.frameBytes;
-  if (frames > 0) device.fill(stream, frames);
+  if (fill == nullptr) {
+    std::memset(stream, device.format.bits == 8 ? 0x80 : 0, static_cast<size_t>(len));
+  } else if (frames > 0) {
+    fill(stream, frames);
+  }
 }
 
 // Opens the default device in the wanted format; SDL converts to whatever the hardware takes.
@@ -106,24 +127,110 @@ void Watch() {
   }
 }
 
-bool Open(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill) {
+// Starts SDL's audio and opens the default device in device.format; on failure nothing is
+// left started. The caller holds no lock.
+bool StartAndOpen() {
   bool started = false;
   {
     QuietAlsa quiet;
     started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
-  if (!started) {
-    SayPlayingSilently();
-    return false;
+  if (!started) return false;
+  std::unique_lock<std::mutex> guard(device.lock);
+  if (OpenDevice()) {
+    device.started = true;
+    return true;
+  }
+  guard.unlock();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+// Waits for an early open still running. Every other use of SDL's audio comes after this, so
+// SDL's start-up is never run from two threads at once.
+void FinishOpener() {
+  if (device.opener != nullptr) SDL_WaitThread(device.opener, nullptr);
+  device.opener = nullptr;
+}
+
+// Says whether the device is open as soon as that is known. Without a device SDL's audio is
+// stopped again afterwards, which waits for SDL's device-watching thread (up to a tenth of a
+// second): nobody waits for that part.
+int EarlyOpen(void*) {
+  bool started = false;
+  {
+    QuietAlsa quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
   std::unique_lock<std::mutex> guard(device.lock);
+  const bool open = started && OpenDevice();
+  device.started = open;
+  device.preparedOpen = open;
+  device.known = true;
+  guard.unlock();
+  device.outcome.notify_all();
+  vuPlatform::TraceStartup(open ? "audio device open" : "no audio device");
+  if (started && !open) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return 0;
+}
+
+// Waits until the early open knows whether there is a device.
+void AwaitOutcome() {
+  std::unique_lock<std::mutex> guard(device.lock);
+  device.outcome.wait(guard, [] { return device.known; });
+}
+
+// SDL counts its started subsystems without a lock: while the early open runs, the main thread
+// only makes the window, and starts or stops no subsystem (the backend's own start-up is done).
+void Prepare(const vuPlatform::AudioFormat& format) {
+  FinishOpener();
+  if (device.prepared || device.id != 0) return;
   device.format = format;
-  device.fill = fill;
+  device.fill.store(nullptr, std::memory_order_release);
   device.frameBytes = vuPlatform::AudioFrameBytes(format);
   device.stopping = false;
-  if (!OpenDevice()) {
-    guard.unlock();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device.preparedOpen = false;
+  device.known = false;
+  device.opener = SDL_CreateThread(EarlyOpen, "vu audio open", nullptr);
+  if (device.opener == nullptr) EarlyOpen(nullptr);  // no thread to be had: open here
+  device.prepared = true;
+}
+
+void Close();
+
+// Takes the early open's outcome over: true with its device playing the fill, false with no
+// device (said once), or not taken (*taken false) when it was made for another format.
+bool TakePrepared(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill, bool* taken) {
+  *taken = false;
+  if (!device.prepared) return false;
+  AwaitOutcome();
+  const vuPlatform::AudioFormat& had = device.format;
+  bool same = had.rate == format.rate && had.channels == format.channels && had.bits == format.bits;
+  if (!same) {
+    Close();  // the device in the other format goes; the caller opens its own
+    return false;
+  }
+  device.prepared = false;
+  *taken = true;
+  if (!device.preparedOpen) {
+    SayPlayingSilently();  // the opener may still be stopping SDL's audio: joined later
+    return false;
+  }
+  FinishOpener();  // it has nothing left to do
+  device.fill.store(fill, std::memory_order_release);
+  device.watchdog = std::thread(Watch);
+  return true;
+}
+
+bool Open(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill) {
+  bool taken = false;
+  bool open = TakePrepared(format, fill, &taken);
+  if (taken) return open;
+  device.format = format;
+  device.fill.store(fill, std::memory_order_release);
+  device.frameBytes = vuPlatform::AudioFrameBytes(format);
+  device.stopping = false;
+  if (!StartAndOpen()) {
     SayPlayingSilently();
     return false;
   }
@@ -132,6 +239,8 @@ bool Open(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill) {
 }
 
 void Close() {
+  FinishOpener();
+  device.prepared = false;
   {
     std::lock_guard<std::mutex> guard(device.lock);
     device.stopping = true;
@@ -140,7 +249,14 @@ void Close() {
   if (device.watchdog.joinable()) device.watchdog.join();
   if (device.id != 0) SDL_CloseAudioDevice(device.id);  // waits for a running callback
   device.id = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device.started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device.started = false;
+}
+
+// An early open nobody took over: its device goes before SDL stops.
+void DropPrepared() {
+  FinishOpener();
+  if (device.prepared) Close();
 }
 
 int BufferFrames() {
@@ -153,6 +269,7 @@ void Sync() {}
 // A device of its own, fed through SDL's queue; returns once the queue has drained (or after
 // the sound's length and a second more, should the device stop taking samples).
 void PlayBlocking(const vuPlatform::AudioFormat& format, const uint8_t* samples, size_t bytes) {
+  FinishOpener();
   QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
@@ -176,11 +293,13 @@ void PlayBlocking(const vuPlatform::AudioFormat& format, const uint8_t* samples,
 }
 
 void Reset() {
-  if (device.id != 0 || device.watchdog.joinable()) Close();
+  FinishOpener();
+  if (device.id != 0 || device.watchdog.joinable() || device.prepared) Close();
 }
 
 }  // namespace
 
 namespace vuPlatform {
-const AudioBackend sdlAudio = {Open, Close, BufferFrames, Sync, PlayBlocking, Reset};
+const AudioBackend sdlAudio = {Open, Close, BufferFrames, Sync, PlayBlocking, Reset, Prepare,
+                                DropPrepared};
 }  // namespace vuPlatform
