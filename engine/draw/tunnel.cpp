@@ -139,6 +139,13 @@ __attribute__((always_inline)) inline void TurnRows(const Surface& src, int widt
       int from = u + offsetU;
       if (from >= width) from -= width;
       const int first = std::min(n, width - from);
+      if (bandRows == kBlock && first == kBlock) {
+        // A whole block that does not wrap: sixteen copies of known size, no loop to test.
+#pragma GCC unroll 16
+        for (int r = 0; r < kBlock; ++r) CopyPixels<V>(out + r * kBlock, rows[r] + from, kBlock);
+        out += kBlock * kBlock;
+        continue;
+      }
       for (int r = 0; r < bandRows; ++r, out += n) {
         CopyPixels<V>(out, rows[r] + from, first);
         if (first < n) CopyPixels<V>(out + first, rows[r], n - first);
