@@ -192,8 +192,9 @@ __attribute__((always_inline)) inline void RunBlocks(uint16_t* row, int width, c
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
 #endif
-// A run is three memory accesses (its record, its texel, its store), and those bound the loop:
-// with BMI, two records come in one 8-byte load and each field out with one instruction.
+// A run is a handful of instructions (its record's load and split, its texel, its store), and
+// their count bounds the loop: with BMI, two records come in one 8-byte load and each field out
+// with one instruction.
 __attribute__((target("avx2,bmi"), always_inline)) inline void TwoRuns(uint16_t* row,
                                                                       const uint32_t* pair,
                                                                       const uint16_t* texture) {
