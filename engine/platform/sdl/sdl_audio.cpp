@@ -52,8 +52,9 @@ Device& device = *new Device;
 
 // Without a sound card, ALSA prints eight "ALSA lib ..." lines of its configuration trouble,
 // which look like a crash to a player. SDL loads ALSA by itself; the engine takes the same
-// library first and silences its error reports while a device is being opened, and says in
-// one line of its own what matters.
+// library first and silences its error reports from the first start of SDL's audio on, and says
+// in one line of its own what matters. They stay silenced: SDL's device-watching thread calls
+// into ALSA on its own schedule, also after an open on another thread has finished.
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -68,13 +69,14 @@ AlsaSetHandler AlsaHandlerSetter() {
   return setter;
 }
 
-// While one lives, ALSA keeps quiet; afterwards its default handler is back.
+// Made before each start of SDL's audio: ALSA keeps quiet from then on (installed once).
 struct QuietAlsa {
   QuietAlsa() {
-    if (AlsaHandlerSetter()) AlsaHandlerSetter()(SilentAlsaError);
-  }
-  ~QuietAlsa() {
-    if (AlsaHandlerSetter()) AlsaHandlerSetter()(nullptr);
+    static const bool installed = [] {
+      if (AlsaHandlerSetter()) AlsaHandlerSetter()(SilentAlsaError);
+      return true;
+    }();
+    (void)installed;
   }
   QuietAlsa(const QuietAlsa&) = delete;
   QuietAlsa& operator=(const QuietAlsa&) = delete;
