@@ -169,4 +169,7 @@ const std::vector<FaceEntry>& ListFontFaces() {
 // checker is told to pass over blocks fontconfig allocated, and reports every other leak.
 // (A program has one such list: another one belongs here, not beside it.)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The list is known: its use is not reported at each exit, so standard error holds only what
+// the program itself says (tests count its lines).
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
