@@ -14,6 +14,7 @@
 #include "platform/trace.h"
 #include "app/runner.h"
 #include "app/app.h"
+#include "draw/text.h"
 #include "sound/sound.h"
 
 namespace vuSystem {
@@ -187,6 +188,7 @@ int Main(int argc, char** argv, const Game& game) {
   // Finding the sound system takes as long as making the window: it runs meanwhile, and the
   // screen's start-up takes the device over.
   vuSound::PrepareDevice();
+  vuDraw::PrepareFonts();
   if (!vuPlatform::CreateMainWindow(title.c_str(), 640, 480, options.window)) {
     if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
     state.mutexHandle = 0;

@@ -84,6 +84,8 @@ void CreateFontByNameOn(int target, const char* face, int height, int angle, int
 
 }  // namespace text
 
+void PrepareFonts() { vuPlatform::PrepareFonts(); }
+
 void InitFonts() {
   state.fontDesc = LogFont{};
   for (FaceListEntry& e : state.faceList) e = FaceListEntry{};

@@ -9,6 +9,9 @@ namespace vuDraw {
 // Face list and the font record; once after the screen's surfaces exist, and at shutdown.
 void InitFonts();  // finds the Mincho and Gothic faces (Screen calls it)
 void FreeFonts();  // closes the faces and the open fonts (Shutdown calls it)
+// Finds and opens the standard faces on a thread while the window is made (the entry calls it
+// first); InitFonts and the first text take them over.
+void PrepareFonts();
 
 // An open font on the back buffer: face 0 Mincho, 1 Gothic, other values keep the last face;
 // height in pixels, angle in degrees, weight 0 normal, 1 bold (other values: normal), italic

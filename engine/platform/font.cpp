@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/font_faces.h"
+#include "platform/font_prepare.h"
 
 namespace vuPlatform {
 namespace {
@@ -120,6 +121,7 @@ void SetAngle(Font* font) {
 }
 
 Font* MakeFont(const FontRequest& request) {
+  TakeOverPreparedFonts();
   if (fonts.library == nullptr && FT_Init_FreeType(&fonts.library) != 0) {
     fonts.library = nullptr;
     fontfaces::ReportNoFont(request.face, "FreeType did not start");
@@ -280,7 +282,24 @@ void DestroyRasterFont(RasterFont* font) {
   delete font;
 }
 
+void PrepareFonts() {
+  if (fonts.library == nullptr) StartPreparingFonts();
+}
+
+void TakeOverPreparedFonts() {
+  PreparedFonts prepared;
+  if (!TakePreparedFonts(&prepared)) return;
+  fontfaces::Adopt(prepared.listed, std::move(prepared.faces), prepared.choices);
+  if (fonts.library != nullptr) {  // started meanwhile without it: the engine's own stays
+    DiscardPreparedFonts(&prepared);
+    return;
+  }
+  fonts.library = prepared.library;
+  for (const PreparedFace& f : prepared.opened) fonts.faces.push_back({f.file, f.index, f.face});
+}
+
 void ReleaseFonts() {
+  TakeOverPreparedFonts();
   for (OpenFace& f : fonts.faces) FT_Done_Face(f.face);
   fonts.faces.clear();
   if (fonts.library != nullptr) FT_Done_FreeType(fonts.library);

@@ -64,8 +64,12 @@ struct FaceEntry {
 };
 const std::vector<FaceEntry>& ListFontFaces();
 
-// Frees every face and the FreeType library; the next request starts afresh. Every RasterFont
-// must have been destroyed first.
+// Starts finding and opening the standard faces on a thread of their own, so that the first
+// font call finds them ready (it waits for the thread if need be). Call it early in start-up.
+void PrepareFonts();
+
+// Frees every face and the FreeType library (and whatever was prepared); the next request
+// starts afresh. Every RasterFont must have been destroyed first.
 void ReleaseFonts();
 
 // Test hook: behave as a machine on which fontconfig finds no usable face.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/font_prepare.h"
 
 namespace vuPlatform {
 namespace fontfaces {
@@ -25,18 +26,17 @@ const Alias kAliases[] = {
     {"標準ゴシック", "IPAGothic", "sans-serif"},
 };
 
-struct CachedResolve {
-  std::string face;
-  bool bold = false;
-  bool italic = false;
-  bool japanese = false;
-  bool found = false;
-  ResolvedFace result;
-};
-
 bool unavailable = false;
 bool reported = false;
-std::vector<CachedResolve> resolved;  // fontconfig matching is slow; sizes share a match
+std::vector<Choice> resolved;
+std::vector<FaceEntry> faceList;
+bool listed = false;
+
+const Choice* Known(const std::string& face, bool bold, bool italic, bool japanese) {
+  for (const Choice& c : resolved)
+    if (c.face == face && c.bold == bold && c.italic == italic && c.japanese == japanese) return &c;
+  return nullptr;
+}
 
 bool InitConfig() {
   static bool ok = FcInit() == FcTrue;
@@ -53,6 +53,8 @@ void AddFamilies(FcPattern* pattern, const std::string& face) {
   if (!face.empty())
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
 }
+
+}  // namespace
 
 bool Match(const std::string& face, bool bold, bool italic, bool japanese, ResolvedFace* out) {
   if (!InitConfig()) return false;
@@ -88,17 +90,14 @@ bool Match(const std::string& face, bool bold, bool italic, bool japanese, Resol
   return ok;
 }
 
-}  // namespace
-
 bool Resolve(const std::string& face, bool bold, bool italic, bool japanese, ResolvedFace* out) {
   if (unavailable) return false;
-  for (const CachedResolve& c : resolved) {
-    if (c.face == face && c.bold == bold && c.italic == italic && c.japanese == japanese) {
-      *out = c.result;
-      return c.found;
-    }
+  TakeOverPreparedFonts();
+  if (const Choice* known = Known(face, bold, italic, japanese)) {
+    *out = known->result;
+    return known->found;
   }
-  CachedResolve c;
+  Choice c;
   c.face = face;
   c.bold = bold;
   c.italic = italic;
@@ -116,23 +115,9 @@ void ReportNoFont(const std::string& face, const char* reason) {
                reason);
 }
 
-bool Unavailable() { return unavailable; }
-void ForgetResolved() { resolved.clear(); }
-
-}  // namespace fontfaces
-
-void SetFontsUnavailable(bool value) {
-  fontfaces::unavailable = value;
-  fontfaces::reported = false;
-}
-
-const std::vector<FaceEntry>& ListFontFaces() {
-  static std::vector<FaceEntry> faces;
-  static bool listed = false;
-  static const std::vector<FaceEntry> none;
-  if (fontfaces::unavailable) return none;
-  if (listed || !fontfaces::InitConfig()) return faces;
-  listed = true;
+std::vector<FaceEntry> ListFaces() {
+  std::vector<FaceEntry> faces;
+  if (!InitConfig()) return faces;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_LANG, nullptr);
@@ -159,6 +144,42 @@ const std::vector<FaceEntry>& ListFontFaces() {
   std::sort(faces.begin(), faces.end(),
             [](const FaceEntry& a, const FaceEntry& b) { return a.name < b.name; });
   return faces;
+}
+
+std::vector<std::string> StandardFaces() {
+  std::vector<std::string> names;
+  for (const Alias& alias : kAliases) names.push_back(alias.name);
+  return names;
+}
+
+void Adopt(bool wasListed, std::vector<FaceEntry> list, const std::vector<Choice>& choices) {
+  if (!listed && wasListed) {
+    faceList = std::move(list);
+    listed = true;
+  }
+  for (const Choice& c : choices)
+    if (Known(c.face, c.bold, c.italic, c.japanese) == nullptr) resolved.push_back(c);
+}
+
+bool Unavailable() { return unavailable; }
+void ForgetResolved() { resolved.clear(); }
+
+}  // namespace fontfaces
+
+void SetFontsUnavailable(bool value) {
+  fontfaces::unavailable = value;
+  fontfaces::reported = false;
+}
+
+const std::vector<FaceEntry>& ListFontFaces() {
+  static const std::vector<FaceEntry> none;
+  if (fontfaces::unavailable) return none;
+  TakeOverPreparedFonts();
+  if (!fontfaces::listed && fontfaces::InitConfig()) {
+    fontfaces::faceList = fontfaces::ListFaces();
+    fontfaces::listed = true;
+  }
+  return fontfaces::faceList;
 }
 
 }  // namespace vuPlatform
