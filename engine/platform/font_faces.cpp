@@ -28,8 +28,8 @@ const Alias kAliases[] = {
 
 bool unavailable = false;
 bool reported = false;
-std::vector<Choice> resolved;
-std::vector<FaceEntry> faceList;
+std::vector<Choice> resolved;    // matches made so far: the sizes of a face share one
+std::vector<FaceEntry> faceList;  // the installed families, once listed
 bool listed = false;
 
 const Choice* Known(const std::string& face, bool bold, bool italic, bool japanese) {
