@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/trace.h"
+
 namespace vuPlatform {
 namespace {
 
@@ -32,6 +34,7 @@ void Prepare(PreparedFonts* out) {
         out->opened.push_back({c.result.file, c.result.index, face});
     }
   }
+  TraceStartup("fonts prepared");
 }
 
 struct Preparation {
