@@ -122,6 +122,7 @@ bool StartSurface() {
         else std::memset(row, 0, static_cast<size_t>(pitch));
       }
       if (shown) SDL_UpdateWindowSurface(shown);
+      vuPlatform::TraceStartup(shown ? "window surface painted and shown" : "window surface painted");
     });
   }
   TraceWay("window surface");
