@@ -18,6 +18,10 @@ class JoystickTest : public vutest::EngineTest {
     vutest::EngineTest::SetUp();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_TRUE(vuPlatform::Select("sdl"));
+    // SDL's controller part starts with the first present, here one without a window.
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    vuPlatform::PresentFrame(nullptr, 640, 480, 640, vuPlatform::kRgb565);
+    ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
   }
   void TearDown() override {
     Unplug();
