@@ -103,9 +103,9 @@ const ScancodePair* ScancodesByVirtualKey() {
 
 // Controllers are polled, never followed through events: their motion events are switched off
 // so they do not pile up in the queue, and every read updates SDL's devices first, which also
-// finds devices plugged in or pulled out since the last read. SDL's controller part starts with
-// the first present (its device search and mapping table cost milliseconds the first frame does
-// not need); a controller there from the start then reads as plugged in at that frame.
+// finds devices plugged in or pulled out since the last read. SDL's controller part starts at the
+// first read after the first present (its device search and mapping table cost milliseconds the
+// first frame does not need); a controller there from the start then reads as plugged in.
 struct Pad {
   SDL_GameController* controller = nullptr;
   SDL_JoystickID instance = -1;
@@ -114,7 +114,8 @@ struct Pad {
 Pad pads[vuPlatform::kJoystickCount];
 uint32_t padAttachments = 0;
 bool controllersUp = false;
-bool controllersStarted = false;  // started once per Init, at the first present
+bool controllersStarted = false;  // started once per Init, after the first present
+bool framePresented = false;
 
 void StartControllers() {
   controllersStarted = true;
@@ -133,6 +134,7 @@ void StopControllers() {
   if (controllersUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   controllersUp = false;
   controllersStarted = false;
+  framePresented = false;
 }
 
 // SDL's -32768..32767 onto 0..65535 with rest at 32767, both ends reaching the range's ends.
@@ -186,6 +188,10 @@ void RefreshSlots() {
 }
 
 bool ReadJoystick(int id, vuPlatform::JoystickReading* out) {
+  if (!controllersStarted) {
+    if (!framePresented) return false;
+    StartControllers();
+  }
   if (!controllersUp) return false;
   SDL_GameControllerUpdate();
   RefreshSlots();
@@ -549,7 +555,7 @@ bool WaitVerticalBlank() {
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels,
                   const vuPlatform::PixelFormat& format) {
   sdlpresent::Present(pixels, width, height, pitchPixels, format);
-  if (!controllersStarted) StartControllers();
+  framePresented = true;
 }
 
 // 5-6-5 like the display modes the engine asks for; VU_PIXEL_FORMAT=555 shows the other
