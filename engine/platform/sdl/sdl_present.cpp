@@ -77,8 +77,9 @@ void TakeSurface(SDL_Surface* s, bool painted) {
 // fault each, and the X server's first copy of it maps the shared memory and writes screen memory
 // of its own for the first time (about 15 ms for 640 x 480 under Xvfb). A helper thread paints
 // the surface black while the game loads and, on X11, shows it once, so the first frame finds
-// both sides' pages in place; the first present waits for the helper. Xlib is thread-safe and
-// the put touches nothing of SDL's but the window's image, which nothing changes before the wait.
+// both sides' pages in place; the first present waits for the helper. Xlib is thread-safe, and
+// the put reads only the window's image, which SDL frees only when the surface is taken again or
+// the window goes: both come after the wait.
 std::thread painter;
 SDL_Surface* painted = nullptr;  // the surface the painter filled, once it has been waited for
 
