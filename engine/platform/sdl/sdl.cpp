@@ -310,14 +310,13 @@ bool CreateWindow(const char* title, int width, int height,
   }
   vuPlatform::TraceStartup("window opened");
   if (sdl.fullScreen) CoverDisplay();
-  // Shown before the presentation starts, which may show the new surface while the game loads.
-  SDL_ShowWindow(sdl.window);
-  SDL_RaiseWindow(sdl.window);
   if (!sdlpresent::Start(sdl.window, width, height, options.scale > 0)) {
     SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
     return false;
   }
+  SDL_ShowWindow(sdl.window);
+  SDL_RaiseWindow(sdl.window);
   return true;
 }
 

@@ -73,22 +73,11 @@ void TakeSurface(SDL_Surface* s, bool painted) {
   if (!painted) SDL_FillRect(s, nullptr, SDL_MapRGB(f, 0, 0, 0));
 }
 
-// A new surface is slow the first time on both sides: our first writes to its memory cost a page
-// fault each, and the X server's first copy of it maps the shared memory and writes screen memory
-// of its own for the first time (about 15 ms for 640 x 480 under Xvfb). A helper thread paints
-// the surface black while the game loads and, on X11, shows it once, so the first frame finds
-// both sides' pages in place; the first present waits for the helper. Xlib is thread-safe, and
-// the put reads only the window's image, which SDL frees only when the surface is taken again or
-// the window goes: both come after the wait.
+// The first writes to a new surface's memory cost a page fault each, tens of milliseconds for a
+// large window on a slow machine; a helper thread paints it black while the game loads, and the
+// first present waits for it.
 std::thread painter;
 SDL_Surface* painted = nullptr;  // the surface the painter filled, once it has been waited for
-
-// Only the X11 driver is known to show a surface without touching state the main thread uses.
-bool ShowsFromHelper() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr && SDL_strcmp(driver, "x11") == 0 &&
-         !(SDL_GetWindowFlags(st.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-}
 
 void WaitForPainter() {
   if (painter.joinable()) painter.join();
@@ -115,15 +104,13 @@ bool StartSurface() {
     painted = s;
     auto* pixels = static_cast<uint8_t*>(s->pixels);
     const int w = s->w, h = s->h, pitch = s->pitch;
-    SDL_Window* shown = ShowsFromHelper() ? st.window : nullptr;
-    painter = std::thread([pixels, w, h, pitch, black, words, shown] {
+    painter = std::thread([pixels, w, h, pitch, black, words] {
       for (int y = 0; y < h; ++y) {
         uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
         if (words) std::fill_n(reinterpret_cast<uint32_t*>(row), w, black);
         else std::memset(row, 0, static_cast<size_t>(pitch));
       }
-      if (shown) SDL_UpdateWindowSurface(shown);
-      vuPlatform::TraceStartup(shown ? "window surface painted and shown" : "window surface painted");
+      vuPlatform::TraceStartup("window surface painted");
     });
   }
   TraceWay("window surface");
