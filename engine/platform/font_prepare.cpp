@@ -30,8 +30,13 @@ void Prepare(PreparedFonts* out) {
         open = open || (f.file == c.result.file && f.index == c.result.index);
       if (open) continue;
       FT_Face face = nullptr;
-      if (FT_New_Face(out->library, c.result.file.c_str(), c.result.index, &face) == 0)
-        out->opened.push_back({c.result.file, c.result.index, face});
+      if (FT_New_Face(out->library, c.result.file.c_str(), c.result.index, &face) != 0) continue;
+      // The same test as a face opened later: only outlines with a size in font units are kept.
+      if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+        FT_Done_Face(face);
+        continue;
+      }
+      out->opened.push_back({c.result.file, c.result.index, face});
     }
   }
   TraceStartup("fonts prepared");
