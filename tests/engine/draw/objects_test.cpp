@@ -214,7 +214,7 @@ TEST_F(EntriesTest, ABadFileGetsTheErrorBox) {
 
 // Handles outside the table are ignored by every operation that takes one.
 TEST_F(EntriesTest, HandlesOutsideTheTableDoNothing) {
-  const std::vector<uint16_t> before = drawtest::Back().pixels;
+  const vuDraw::PixelBlock before = drawtest::Back().pixels;
   for (int h : {-1, 1024, 1 << 20, -(1 << 30)}) {
     EXPECT_EQ(vuDraw::SwapObject("x.bmp", h, 2), 0);
     vuDraw::ReleaseObject(h);
@@ -240,7 +240,7 @@ TEST_F(EntriesTest, RestoreAfterALossReloadsImagesAndEmptiesBlankObjects) {
   const int blank = vuDraw::CreateObject(2, 2, 2);
   vuDraw::UseTopLeftColorKey();
   const int last = vuDraw::LoadObject(second.name(), 2);
-  const std::vector<uint16_t> loaded = vuDraw::ObjectSurface(image)->pixels;
+  const vuDraw::PixelBlock loaded = vuDraw::ObjectSurface(image)->pixels;
   drawtest::FillSurface(*vuDraw::ObjectSurface(blank), 0x4321);
   drawtest::FillSurface(*vuDraw::ObjectSurface(1), 0x4321);
   vuDraw::SetDefaultColorKey(0x00123456);
