@@ -1,5 +1,6 @@
 // The draw-object table: loading from a file beside the executable or the embedded resource,
 // colour keys and their conversion, entry rules, and the recovery after a surface loss.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -202,6 +203,24 @@ TEST_F(EntriesTest, BlankObjectsAndSwapping) {
   EXPECT_EQ(vuDraw::CreateObject(0, 5, 2), 0);
   EXPECT_EQ(vuHeadless::LastDialogText(),
             Utf8(u8"vuDraw::CreateObject : スプライトを作成できません"));
+}
+
+// Surface memory is handed out cleared, also where a released surface had been drawn on, small
+// blocks and large ones alike.
+TEST_F(EntriesTest, ANewObjectReadsZeroWhereAReleasedOneWasDrawn) {
+  for (int side : {3, 700}) {
+    const int used = vuDraw::CreateObject(side, side, 2);
+    ASSERT_NE(used, 0);
+    drawtest::FillSurface(*vuDraw::ObjectSurface(used), 0xFFFF);
+    vuDraw::ReleaseObject(used);
+    const int fresh = vuDraw::CreateObject(side, side, 2);
+    ASSERT_NE(fresh, 0);
+    const vuDraw::PixelBlock& pixels = vuDraw::ObjectSurface(fresh)->pixels;
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(side) * side);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint16_t p) { return p == 0; }))
+        << side;
+    vuDraw::ReleaseObject(fresh);
+  }
 }
 
 TEST_F(EntriesTest, ABadFileGetsTheErrorBox) {
