@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "draw/color.h"
 
@@ -192,23 +193,40 @@ struct ToSurface {
   uint16_t operator()(uint32_t rgb) const { return tables->Pixel(rgb); }
 };
 
-template <typename Pixel, typename Convert>
-void DecodeRow(const Header& h, const uint8_t* row, Pixel* out, const Convert& convert) {
-  for (int x = 0; x < h.width; ++x) {
-    switch (h.bpp) {
-      case 1:
-        out[x] = convert(PaletteColor(h, (row[x >> 3] >> (7 - (x & 7))) & 1));
-        break;
-      case 4:
-        out[x] = convert(PaletteColor(h, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15));
-        break;
-      case 8:
-        out[x] = convert(PaletteColor(h, row[x]));
-        break;
-      default:
-        out[x] = convert(PackedColor(h, row + static_cast<size_t>(x) * (h.bpp / 8)));
-        break;
-    }
+// The palette already in the sink's pixels, so that an indexed pixel is one lookup; indices past
+// the file's palette are black.
+template <typename Sink>
+struct SinkPalette {
+  decltype(std::declval<Sink>()(0u)) entries[256];
+  SinkPalette(const Header& h, const Sink& sink) {
+    for (uint32_t i = 0; i < 256; ++i) entries[i] = sink(PaletteColor(h, i));
+  }
+};
+
+// One row of an uncompressed picture. Each depth has its own loop, so the loop body is the
+// pixel's own arithmetic (a picture of a million pixels passes through here at start-up).
+template <typename Pixel, typename Sink>
+void DecodeRow(const Header& h, const uint8_t* row, Pixel* out, const Sink& sink,
+               const Pixel* palette) {
+  const int w = h.width;
+  switch (h.bpp) {
+    case 1:
+      for (int x = 0; x < w; ++x) out[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+      break;
+    case 4:
+      for (int x = 0; x < w; ++x) out[x] = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+      break;
+    case 8:
+      for (int x = 0; x < w; ++x) out[x] = palette[row[x]];
+      break;
+    case 24:
+      for (int x = 0; x < w; ++x, row += 3)
+        out[x] = sink(static_cast<uint32_t>(row[2]) << 16 | row[1] << 8 | row[0]);
+      break;
+    default:
+      for (int x = 0; x < w; ++x)
+        out[x] = sink(PackedColor(h, row + static_cast<size_t>(x) * (h.bpp / 8)));
+      break;
   }
 }
 
@@ -222,9 +240,10 @@ bool PlainDataComplete(const Header& h) { return PlainRowBytes(h) * h.height <= 
 template <typename Sink>
 bool DecodePlain(const View& v, const Header& h, const Sink& sink) {
   const uint64_t rowBytes = PlainRowBytes(h);
+  const SinkPalette<Sink> palette(h, sink);
   for (int r = 0; r < h.height; ++r) {
     const int y = h.topDown ? r : h.height - 1 - r;
-    DecodeRow(h, v.data + h.dataOffset + r * rowBytes, sink.Row(y), sink);
+    DecodeRow(h, v.data + h.dataOffset + r * rowBytes, sink.Row(y), sink, palette.entries);
   }
   return true;
 }
@@ -236,11 +255,12 @@ bool DecodeRle(const View& v, const Header& h, const Sink& sink) {
   const uint8_t* p = v.data + h.dataOffset;
   const size_t n = h.dataSize;
   const bool four = h.compression == kRle4;
+  const SinkPalette<Sink> palette(h, sink);
   size_t i = 0;
   int64_t x = 0, y = 0;
   auto put = [&](uint32_t index) {
     if (x < h.width && y < h.height)
-      sink.Row(static_cast<int>(h.height - 1 - y))[x] = sink(PaletteColor(h, index));
+      sink.Row(static_cast<int>(h.height - 1 - y))[x] = palette.entries[index];
     ++x;
   };
   while (y < h.height) {
