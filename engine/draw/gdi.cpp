@@ -113,6 +113,7 @@ void StretchSurface(Surface* dst, int dw, int dh, const Surface& src, int sx, in
   const Surface* from = &src;
   if (dst == &src) {
     copy = src;
+    if (copy.pixels.empty()) return;  // no memory for the copy
     from = &copy;
   }
   Stretch(dst, dw, dh, from->width, from->height, sx, sy, sw, sh,

@@ -35,6 +35,9 @@ void Reserve(DrawObject* entry, const char* name) {
   entry->memoryKind = 2;
 }
 
+// Kind 2 asks for video memory, any other kind for system memory.
+bool InSystemMemory(int kind) { return kind != 2; }
+
 int DefaultKey() { return state.keyFromTopLeft ? -1 : state.defaultColorKey; }
 
 void GiveDefaultKey(DrawObject* entry) {
@@ -47,7 +50,8 @@ void GiveDefaultKey(DrawObject* entry) {
 bool LoadFromResource(DrawObject* entry, const char* name, int kind) {
   const vuSystem::Resource* res = vuSystem::FindResource(vuSystem::kResourceBitmap, name);
   if (res == nullptr) return false;
-  entry->surface = DecodeBmpToSurface(res->data, res->size, state.pixelFormat, kind != 2);
+  entry->surface =
+      DecodeBmpToSurface(res->data, res->size, state.pixelFormat, InSystemMemory(kind));
   if (!entry->surface) return false;
   entry->width = static_cast<uint16_t>(entry->surface->width);
   entry->height = static_cast<uint16_t>(entry->surface->height);
@@ -78,7 +82,7 @@ Surface* ObjectSurface(int handle) {
 }
 
 std::unique_ptr<Surface> CreateObjectSurface(int width, int height, int kind) {
-  return CreateSurface(width, height, state.pixelFormat, kind != 2);
+  return CreateSurface(width, height, state.pixelFormat, InSystemMemory(kind));
 }
 
 void ResetObjectEntry(DrawObject* entry) { *entry = DrawObject{}; }
@@ -196,7 +200,7 @@ int CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int sx, int sy, 
 
 std::unique_ptr<Surface> LoadBitmapSurface(const char* path, uint16_t* width, uint16_t* height,
                                            int kind) {
-  const bool systemMemory = kind != 2;
+  const bool systemMemory = InSystemMemory(kind);
   std::unique_ptr<Surface> surface;
   const vuSystem::Resource* res = vuSystem::FindResource(vuSystem::kResourceBitmap, path);
   if (res != nullptr)
