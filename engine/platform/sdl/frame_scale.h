@@ -24,7 +24,9 @@ FrameRect FitPicture(int width, int height, int outWidth, int outHeight, bool wh
 // The 32-bit colour of every 16-bit pixel, one table of 256 KB built once: one load a pixel,
 // measured quicker than widening the channels with shifts or two byte-indexed tables.
 struct ColourTable {
-  std::vector<uint32_t> colour = std::vector<uint32_t>(65536);  // by pixel value
+  // By pixel value; empty until built, so a table made and dropped unbuilt (the presenter's
+  // state is made afresh at every start) costs no memory to be touched.
+  std::vector<uint32_t> colour;
 };
 
 // Builds the table for a 5-6-5 (or, with rgb555, 5-5-5) source and an output word holding 8-bit

@@ -103,7 +103,9 @@ const ScancodePair* ScancodesByVirtualKey() {
 
 // Controllers are polled, never followed through events: their motion events are switched off
 // so they do not pile up in the queue, and every read updates SDL's devices first, which also
-// finds devices plugged in or pulled out since the last read.
+// finds devices plugged in or pulled out since the last read. SDL's controller part starts at the
+// first read after the first present (its device search and mapping table cost milliseconds the
+// first frame does not need); a controller there from the start then reads as plugged in.
 struct Pad {
   SDL_GameController* controller = nullptr;
   SDL_JoystickID instance = -1;
@@ -112,8 +114,11 @@ struct Pad {
 Pad pads[vuPlatform::kJoystickCount];
 uint32_t padAttachments = 0;
 bool controllersUp = false;
+bool controllersStarted = false;  // started once per Init, after the first present
+bool framePresented = false;
 
 void StartControllers() {
+  controllersStarted = true;
   // SDL reads SDL_GAMECONTROLLERCONFIG itself when its controller part starts.
   controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!controllersUp) return;
@@ -128,6 +133,8 @@ void StopControllers() {
   }
   if (controllersUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   controllersUp = false;
+  controllersStarted = false;
+  framePresented = false;
 }
 
 // SDL's -32768..32767 onto 0..65535 with rest at 32767, both ends reaching the range's ends.
@@ -181,6 +188,10 @@ void RefreshSlots() {
 }
 
 bool ReadJoystick(int id, vuPlatform::JoystickReading* out) {
+  if (!controllersStarted) {
+    if (!framePresented) return false;
+    StartControllers();
+  }
   if (!controllersUp) return false;
   SDL_GameControllerUpdate();
   RefreshSlots();
@@ -218,7 +229,6 @@ bool Init() {
   }
   sdl = State{};
   sdl.userEvent = SDL_RegisterEvents(1);
-  StartControllers();
   return true;
 }
 
@@ -544,6 +554,7 @@ bool WaitVerticalBlank() {
 void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels,
                   const vuPlatform::PixelFormat& format) {
   sdlpresent::Present(pixels, width, height, pitchPixels, format);
+  framePresented = true;
 }
 
 // 5-6-5 like the display modes the engine asks for; VU_PIXEL_FORMAT=555 shows the other

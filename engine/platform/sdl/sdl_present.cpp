@@ -110,6 +110,7 @@ bool StartSurface() {
         if (words) std::fill_n(reinterpret_cast<uint32_t*>(row), w, black);
         else std::memset(row, 0, static_cast<size_t>(pitch));
       }
+      vuPlatform::TraceStartup("window surface painted");
     });
   }
   TraceWay("window surface");

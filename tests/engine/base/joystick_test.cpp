@@ -18,6 +18,14 @@ class JoystickTest : public vutest::EngineTest {
     vutest::EngineTest::SetUp();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_TRUE(vuPlatform::Select("sdl"));
+    // SDL's controller part starts at the first read after the first present (here one
+    // without a window): a read before it finds nothing and starts nothing.
+    vuPlatform::JoystickReading r;
+    EXPECT_FALSE(vuPlatform::ReadJoystick(0, &r));
+    vuPlatform::PresentFrame(nullptr, 640, 480, 640, vuPlatform::kRgb565);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    EXPECT_FALSE(vuPlatform::ReadJoystick(0, &r));
+    ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
   }
   void TearDown() override {
     Unplug();
