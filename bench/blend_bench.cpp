@@ -16,6 +16,7 @@
 #include <pixman.h>
 #endif
 
+#include "bench_pixels.h"
 #include "bench_times.h"
 #include "draw/blend_rows.h"
 #include "engine/vu.h"
@@ -52,17 +53,17 @@ const Scene& EngineScene() {
     vuDraw::SetVSync(0);
     s.overlay = vuDraw::CreateObject(kWidth, kHeight, 2);
     s.sprite = vuDraw::CreateObject(kSprite, kSprite, 2);
-    vuDraw::ObjectSurface(s.overlay)->pixels = Pattern(kWidth, kHeight, true);
+    SetPixels(vuDraw::ObjectSurface(s.overlay), Pattern(kWidth, kHeight, true));
     std::vector<uint16_t> sprite(kSprite * kSprite, 0);
     for (int y = 0; y < kSprite; ++y)  // a disc of light on transparent corners
       for (int x = 0; x < kSprite; ++x) {
         const int dx = x - 32, dy = y - 32;
         if (dx * dx + dy * dy < 30 * 30) sprite[y * kSprite + x] = static_cast<uint16_t>(0xC618);
       }
-    vuDraw::ObjectSurface(s.sprite)->pixels = sprite;
+    SetPixels(vuDraw::ObjectSurface(s.sprite), sprite);
     s.background = Pattern(kWidth, kHeight, false);
   }
-  vuDraw::state.backBuffer->pixels = s.background;
+  SetPixels(vuDraw::state.backBuffer.get(), s.background);
   return s;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_pixels.h"
 #include "bench_times.h"
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
@@ -64,9 +65,9 @@ Scene EngineScene(int pattern) {
   s.sprite = vuDraw::CreateObject(kSpriteW, kSpriteH, 2);
   s.overlay = vuDraw::CreateObject(kWidth, kHeight, 2);
   s.frame = vuDraw::CreateObject(kWidth, kHeight, 2);
-  vuDraw::ObjectSurface(s.sprite)->pixels = Pattern(kSpriteW, kSpriteH, pattern);
-  vuDraw::ObjectSurface(s.overlay)->pixels = Pattern(kWidth, kHeight, pattern);
-  vuDraw::ObjectSurface(s.frame)->pixels = Pattern(kWidth, kHeight, 1);
+  SetPixels(vuDraw::ObjectSurface(s.sprite), Pattern(kSpriteW, kSpriteH, pattern));
+  SetPixels(vuDraw::ObjectSurface(s.overlay), Pattern(kWidth, kHeight, pattern));
+  SetPixels(vuDraw::ObjectSurface(s.frame), Pattern(kWidth, kHeight, 1));
   return s;
 }
 

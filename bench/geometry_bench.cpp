@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_pixels.h"
 #include "bench_times.h"
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
@@ -58,8 +59,8 @@ Objects Engine() {
     vuDraw::SetVSync(0);
     objects.picture = vuDraw::CreateObject(kPicture, kPicture, 2);
     objects.overlay = vuDraw::CreateObject(kWidth, kHeight, 2);
-    vuDraw::ObjectSurface(objects.picture)->pixels = Opaque(kPicture, kPicture);
-    vuDraw::ObjectSurface(objects.overlay)->pixels = HalfClear(kWidth, kHeight);
+    SetPixels(vuDraw::ObjectSurface(objects.picture), Opaque(kPicture, kPicture));
+    SetPixels(vuDraw::ObjectSurface(objects.overlay), HalfClear(kWidth, kHeight));
     vuDraw::BuildTunnel(kPicture, kPicture, kWidth, kHeight, -1, -1, -1, 0, 0, 0);
     vuSystem::state.frameSeconds = 1.0f / 60;
     started = true;

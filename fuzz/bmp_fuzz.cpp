@@ -1,5 +1,6 @@
 // The BMP decoder on any bytes: from memory, and as a file beside the executable through the
-// loader that turns it into a surface of the display's format. Both must agree on the image.
+// loader that decodes it straight into a surface of the display's format. Both must agree on
+// the image, pixel for pixel.
 #include <cstdlib>
 #include <string>
 
@@ -60,6 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(surface->width == image.width && surface->height == image.height,
             "the surface has the image's size");
     Require(width == image.width && height == image.height, "the loader reports the size");
+    // The loader decodes straight into 16 bits; the picture copied on gives the same pixels.
+    std::unique_ptr<vuDraw::Surface> copied =
+        vuDraw::CreateSurface(image.width, image.height, surface->format, false);
+    Require(copied && vuDraw::CopyBitmapToSurface(copied.get(), &image, 0, 0, 0, 0) == 0 &&
+                copied->pixels == surface->pixels,
+            "the loaded surface holds the decoded picture");
   }
   return 0;
 }

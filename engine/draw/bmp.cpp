@@ -5,8 +5,10 @@
 #include <bit>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <utility>
 
-#include "draw/surface.h"
+#include "draw/color.h"
 
 namespace vuDraw {
 namespace {
@@ -174,22 +176,57 @@ uint32_t PackedColor(const Header& h, const uint8_t* p) {
   }
 }
 
-void DecodeRow(const Header& h, const uint8_t* row, uint32_t* out) {
-  for (int x = 0; x < h.width; ++x) {
-    switch (h.bpp) {
-      case 1:
-        out[x] = PaletteColor(h, (row[x >> 3] >> (7 - (x & 7))) & 1);
-        break;
-      case 4:
-        out[x] = PaletteColor(h, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
-        break;
-      case 8:
-        out[x] = PaletteColor(h, row[x]);
-        break;
-      default:
-        out[x] = PackedColor(h, row + static_cast<size_t>(x) * (h.bpp / 8));
-        break;
-    }
+// Where decoded pixels go: the 32-bit picture keeps each colour as it is, a surface narrows it
+// to its own format through the component tables.
+struct ToBitmap {
+  Bitmap* image;
+  uint32_t* Row(int y) const {
+    return image->pixels.data() + static_cast<size_t>(y) * image->width;
+  }
+  uint32_t operator()(uint32_t rgb) const { return rgb; }
+};
+
+struct ToSurface {
+  Surface* surface;
+  const ComponentTables* tables;
+  uint16_t* Row(int y) const { return surface->Row(y); }
+  uint16_t operator()(uint32_t rgb) const { return tables->Pixel(rgb); }
+};
+
+// The palette already in the sink's pixels, so that an indexed pixel is one lookup; indices past
+// the file's palette are black.
+template <typename Sink>
+struct SinkPalette {
+  decltype(std::declval<Sink>()(0u)) entries[256];
+  SinkPalette(const Header& h, const Sink& sink) {
+    for (uint32_t i = 0; i < 256; ++i) entries[i] = sink(PaletteColor(h, i));
+  }
+};
+
+// One row of an uncompressed picture. Each depth has its own loop, so the loop body is the
+// pixel's own arithmetic (a picture of a million pixels passes through here at start-up).
+template <typename Pixel, typename Sink>
+void DecodeRow(const Header& h, const uint8_t* row, Pixel* out, const Sink& sink,
+               const Pixel* palette) {
+  const int w = h.width;
+  switch (h.bpp) {
+    case 1:
+      for (int x = 0; x < w; ++x) out[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+      break;
+    case 4:
+      for (int x = 0; x < w; ++x) out[x] = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+      break;
+    case 8:
+      for (int x = 0; x < w; ++x) out[x] = palette[row[x]];
+      break;
+    case 24:
+      for (int x = 0; x < w; ++x, row += 3)
+        out[x] = sink(static_cast<uint32_t>(row[2]) << 16 | row[1] << 8 | row[0]);
+      break;
+    default:
+      for (int x = 0; x < w; ++x)
+        out[x] = sink(PackedColor(h, row + static_cast<size_t>(x) * (h.bpp / 8)));
+      break;
   }
 }
 
@@ -200,27 +237,30 @@ uint64_t PlainRowBytes(const Header& h) {
 // Whether the file holds every row of an uncompressed picture.
 bool PlainDataComplete(const Header& h) { return PlainRowBytes(h) * h.height <= h.dataSize; }
 
-bool DecodePlain(const View& v, const Header& h, Bitmap* out) {
+template <typename Sink>
+bool DecodePlain(const View& v, const Header& h, const Sink& sink) {
   const uint64_t rowBytes = PlainRowBytes(h);
+  const SinkPalette<Sink> palette(h, sink);
   for (int r = 0; r < h.height; ++r) {
     const int y = h.topDown ? r : h.height - 1 - r;
-    DecodeRow(h, v.data + h.dataOffset + r * rowBytes,
-              out->pixels.data() + static_cast<size_t>(y) * h.width);
+    DecodeRow(h, v.data + h.dataOffset + r * rowBytes, sink.Row(y), sink, palette.entries);
   }
   return true;
 }
 
-// Run-length streams: pixels the stream skips stay black. The stream must reach its end
-// marker (or fill every row) before the data ends.
-bool DecodeRle(const View& v, const Header& h, Bitmap* out) {
+// Run-length streams: pixels the stream skips keep the zero they were made with (black). The
+// stream must reach its end marker (or fill every row) before the data ends.
+template <typename Sink>
+bool DecodeRle(const View& v, const Header& h, const Sink& sink) {
   const uint8_t* p = v.data + h.dataOffset;
   const size_t n = h.dataSize;
   const bool four = h.compression == kRle4;
+  const SinkPalette<Sink> palette(h, sink);
   size_t i = 0;
   int64_t x = 0, y = 0;
   auto put = [&](uint32_t index) {
     if (x < h.width && y < h.height)
-      out->pixels[static_cast<size_t>(h.height - 1 - y) * h.width + x] = PaletteColor(h, index);
+      sink.Row(static_cast<int>(h.height - 1 - y))[x] = palette.entries[index];
     ++x;
   };
   while (y < h.height) {
@@ -252,17 +292,50 @@ bool DecodeRle(const View& v, const Header& h, Bitmap* out) {
   return true;
 }
 
+bool IsRle(const Header& h) { return h.compression == kRle8 || h.compression == kRle4; }
+
+// The header of a picture whose pixels can be decoded. A truncated picture is refused before
+// its pixels are allocated: a few bytes of header must not cost the memory of the largest
+// picture they can name.
+std::unique_ptr<Header> ReadHeader(const View& v) {
+  if (v.data == nullptr) return {};
+  std::unique_ptr<Header> h(new (std::nothrow) Header);
+  if (!h || !ParseHeader(v, h.get())) return {};
+  if (!IsRle(*h) && !PlainDataComplete(*h)) return {};
+  return h;
+}
+
+template <typename Sink>
+bool DecodePixels(const View& v, const Header& h, const Sink& sink) {
+  return IsRle(h) ? DecodeRle(v, h, sink) : DecodePlain(v, h, sink);
+}
+
+bool ReadFileBytes(const char* path, std::vector<uint8_t>* bytes) {
+  if (path == nullptr) return false;
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size > 0 && size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    try {
+      bytes->resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  ok = ok && std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+  std::fclose(f);
+  return ok;
+}
+
 }  // namespace
 
 bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out) {
-  if (data == nullptr || out == nullptr) return false;
+  if (out == nullptr) return false;
   const View v{data, size};
-  std::unique_ptr<Header> h(new Header);
-  if (!ParseHeader(v, h.get())) return false;
-  const bool rle = h->compression == kRle8 || h->compression == kRle4;
-  // A truncated picture is refused before its pixels are allocated: a few bytes of header
-  // must not cost the memory of the largest picture they can name.
-  if (!rle && !PlainDataComplete(*h)) return false;
+  std::unique_ptr<Header> h = ReadHeader(v);
+  if (!h) return false;
   Bitmap image;
   try {
     image.pixels.assign(static_cast<size_t>(h->width) * h->height, 0);
@@ -271,29 +344,36 @@ bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out) {
   }
   image.width = h->width;
   image.height = h->height;
-  if (!(rle ? DecodeRle(v, *h, &image) : DecodePlain(v, *h, &image))) return false;
+  if (!DecodePixels(v, *h, ToBitmap{&image})) return false;
   *out = std::move(image);
   return true;
 }
 
 bool LoadBmpFile(const char* path, Bitmap* out) {
-  if (path == nullptr) return false;
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
   std::vector<uint8_t> bytes;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size > 0 && size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    try {
-      bytes.resize(static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
-      ok = false;
-    }
-  }
-  ok = ok && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  std::fclose(f);
-  return ok && DecodeBmp(bytes.data(), bytes.size(), out);
+  return ReadFileBytes(path, &bytes) && DecodeBmp(bytes.data(), bytes.size(), out);
+}
+
+std::unique_ptr<Surface> DecodeBmpToSurface(const uint8_t* data, size_t size,
+                                            const vuPlatform::PixelFormat& format,
+                                            bool systemMemory) {
+  const View v{data, size};
+  std::unique_ptr<Header> h = ReadHeader(v);
+  if (!h) return {};
+  std::unique_ptr<Surface> surface = CreateSurface(h->width, h->height, format, systemMemory);
+  if (!surface) return {};
+  ComponentTables tables;
+  BuildComponentTables(format, &tables);
+  if (!DecodePixels(v, *h, ToSurface{surface.get(), &tables})) return {};
+  return surface;
+}
+
+std::unique_ptr<Surface> LoadBmpFileToSurface(const char* path,
+                                              const vuPlatform::PixelFormat& format,
+                                              bool systemMemory) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, &bytes)) return {};
+  return DecodeBmpToSurface(bytes.data(), bytes.size(), format, systemMemory);
 }
 
 }  // namespace vuDraw

@@ -4,7 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "draw/surface.h"
 
 namespace vuDraw {
 
@@ -21,5 +24,17 @@ struct Bitmap {
 bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out);
 // Reads and decodes a file; false when it cannot be opened or is not a usable BMP.
 bool LoadBmpFile(const char* path, Bitmap* out);
+
+// Decodes straight into a new surface of the picture's size in the given format, without the
+// 32-bit picture between: each colour is narrowed as a device-context copy narrows it, so the
+// pixels are those of DecodeBmp copied on unscaled. nullptr when it is not a usable BMP (the
+// same ones DecodeBmp refuses) or the surface cannot be made.
+std::unique_ptr<Surface> DecodeBmpToSurface(const uint8_t* data, size_t size,
+                                            const vuPlatform::PixelFormat& format,
+                                            bool systemMemory);
+// Reads a file and decodes it as DecodeBmpToSurface does.
+std::unique_ptr<Surface> LoadBmpFileToSurface(const char* path,
+                                              const vuPlatform::PixelFormat& format,
+                                              bool systemMemory);
 
 }  // namespace vuDraw

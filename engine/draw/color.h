@@ -15,4 +15,16 @@ uint16_t ColorRefToPixel(const vuPlatform::PixelFormat& format, uint32_t colorRe
 // converting it back gives the same pixel.
 uint32_t PixelToColorRef(const vuPlatform::PixelFormat& format, uint16_t pixel);
 
+// The same conversion as three tables, one per 8-bit component, for whole pictures: the pixel
+// of a 0x00RRGGBB colour is red[r] | green[g] | blue[b].
+struct ComponentTables {
+  uint16_t red[256];
+  uint16_t green[256];
+  uint16_t blue[256];
+  uint16_t Pixel(uint32_t rgb) const {
+    return static_cast<uint16_t>(red[rgb >> 16 & 0xFF] | green[rgb >> 8 & 0xFF] | blue[rgb & 0xFF]);
+  }
+};
+void BuildComponentTables(const vuPlatform::PixelFormat& format, ComponentTables* out);
+
 }  // namespace vuDraw

@@ -71,6 +71,14 @@ uint32_t PixelToColorRef(const vuPlatform::PixelFormat& f, uint16_t pixel) {
   return Widen(pixel, f.redMask) | Widen(pixel, f.greenMask) << 8 | Widen(pixel, f.blueMask) << 16;
 }
 
+void BuildComponentTables(const vuPlatform::PixelFormat& f, ComponentTables* out) {
+  for (uint32_t c = 0; c < 256; ++c) {
+    out->red[c] = static_cast<uint16_t>(Narrow(c, f.redMask));
+    out->green[c] = static_cast<uint16_t>(Narrow(c, f.greenMask));
+    out->blue[c] = static_cast<uint16_t>(Narrow(c, f.blueMask));
+  }
+}
+
 bool CanGetDc(const Surface* surface) {
   return surface != nullptr && !surface->lost && !surface->pixels.empty();
 }
@@ -89,17 +97,11 @@ void StretchBitmap(Surface* dst, int dw, int dh, const Bitmap& src, int sx, int 
                    int sh) {
   if (!CanGetDc(dst)) return;
   // Each component narrows on its own: three tables built once replace the field arithmetic
-  // per pixel (a whole picture passes through here when it is loaded).
-  const vuPlatform::PixelFormat& f = dst->format;
-  uint16_t red[256], green[256], blue[256];
-  for (uint32_t c = 0; c < 256; ++c) {
-    red[c] = static_cast<uint16_t>(Narrow(c, f.redMask));
-    green[c] = static_cast<uint16_t>(Narrow(c, f.greenMask));
-    blue[c] = static_cast<uint16_t>(Narrow(c, f.blueMask));
-  }
+  // per pixel (a whole picture passes through here when it is scaled).
+  ComponentTables tables;
+  BuildComponentTables(dst->format, &tables);
   Stretch(dst, dw, dh, src.width, src.height, sx, sy, sw, sh, [&](int x, int y) {
-    const uint32_t rgb = src.pixels[static_cast<size_t>(y) * src.width + x];
-    return static_cast<uint16_t>(red[rgb >> 16 & 0xFF] | green[rgb >> 8 & 0xFF] | blue[rgb & 0xFF]);
+    return tables.Pixel(src.pixels[static_cast<size_t>(y) * src.width + x]);
   });
 }
 
@@ -111,6 +113,7 @@ void StretchSurface(Surface* dst, int dw, int dh, const Surface& src, int sx, in
   const Surface* from = &src;
   if (dst == &src) {
     copy = src;
+    if (copy.pixels.empty()) return;  // no memory for the copy
     from = &copy;
   }
   Stretch(dst, dw, dh, from->width, from->height, sx, sy, sw, sh,

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/system.h"
 #include "draw/draw.h"
 #include "draw/gdi.h"
-#include "base/system.h"
 
 namespace vuDraw {
 namespace {
@@ -35,6 +35,9 @@ void Reserve(DrawObject* entry, const char* name) {
   entry->memoryKind = 2;
 }
 
+// Kind 2 asks for video memory, any other kind for system memory.
+bool InSystemMemory(int kind) { return kind != 2; }
+
 int DefaultKey() { return state.keyFromTopLeft ? -1 : state.defaultColorKey; }
 
 void GiveDefaultKey(DrawObject* entry) {
@@ -42,17 +45,16 @@ void GiveDefaultKey(DrawObject* entry) {
   ApplyColorKey(entry->surface.get(), entry->colorKey);
 }
 
-// The embedded bitmap of that name. The image is copied in before the key is taken, so a key
-// of -1 sees the image's own top-left pixel.
+// The embedded bitmap of that name, decoded straight into the object's surface. The image is
+// in place before the key is taken, so a key of -1 sees the image's own top-left pixel.
 bool LoadFromResource(DrawObject* entry, const char* name, int kind) {
   const vuSystem::Resource* res = vuSystem::FindResource(vuSystem::kResourceBitmap, name);
-  Bitmap bitmap;
-  if (res == nullptr || !DecodeBmp(res->data, res->size, &bitmap)) return false;
-  entry->width = static_cast<uint16_t>(bitmap.width);
-  entry->height = static_cast<uint16_t>(bitmap.height);
-  entry->surface = CreateObjectSurface(bitmap.width, bitmap.height, kind);
+  if (res == nullptr) return false;
+  entry->surface =
+      DecodeBmpToSurface(res->data, res->size, state.pixelFormat, InSystemMemory(kind));
   if (!entry->surface) return false;
-  if (CopyBitmapToSurface(entry->surface.get(), &bitmap, 0, 0, 0, 0) != kDdOk) return false;
+  entry->width = static_cast<uint16_t>(entry->surface->width);
+  entry->height = static_cast<uint16_t>(entry->surface->height);
   GiveDefaultKey(entry);
   return true;
 }
@@ -80,7 +82,7 @@ Surface* ObjectSurface(int handle) {
 }
 
 std::unique_ptr<Surface> CreateObjectSurface(int width, int height, int kind) {
-  return CreateSurface(width, height, state.pixelFormat, kind != 2);
+  return CreateSurface(width, height, state.pixelFormat, InSystemMemory(kind));
 }
 
 void ResetObjectEntry(DrawObject* entry) { *entry = DrawObject{}; }
@@ -198,16 +200,15 @@ int CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int sx, int sy, 
 
 std::unique_ptr<Surface> LoadBitmapSurface(const char* path, uint16_t* width, uint16_t* height,
                                            int kind) {
-  Bitmap bitmap;
+  const bool systemMemory = InSystemMemory(kind);
+  std::unique_ptr<Surface> surface;
   const vuSystem::Resource* res = vuSystem::FindResource(vuSystem::kResourceBitmap, path);
-  bool loaded = res != nullptr && DecodeBmp(res->data, res->size, &bitmap);
-  if (!loaded) loaded = LoadBmpFile(path, &bitmap);
-  if (!loaded) return {};
-  *width = static_cast<uint16_t>(bitmap.width);
-  *height = static_cast<uint16_t>(bitmap.height);
-  std::unique_ptr<Surface> surface = CreateObjectSurface(bitmap.width, bitmap.height, kind);
+  if (res != nullptr)
+    surface = DecodeBmpToSurface(res->data, res->size, state.pixelFormat, systemMemory);
+  if (!surface) surface = LoadBmpFileToSurface(path, state.pixelFormat, systemMemory);
   if (!surface) return {};
-  CopyBitmapToSurface(surface.get(), &bitmap, 0, 0, 0, 0);
+  *width = static_cast<uint16_t>(surface->width);
+  *height = static_cast<uint16_t>(surface->height);
   return surface;
 }
 

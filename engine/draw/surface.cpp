@@ -13,11 +13,7 @@ std::unique_ptr<Surface> CreateSurface(int width, int height, const vuPlatform::
   if (static_cast<int64_t>(width) * height > kMaxSurfacePixels) return {};
   std::unique_ptr<Surface> surface(new (std::nothrow) Surface);
   if (!surface) return {};
-  try {
-    surface->pixels.assign(static_cast<size_t>(width) * height, 0);
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  if (!surface->pixels.Allocate(static_cast<size_t>(width) * height)) return {};
   surface->width = width;
   surface->height = height;
   surface->pitch = width;

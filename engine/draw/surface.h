@@ -5,21 +5,21 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "draw/pixel_block.h"
 #include "platform/types.h"
 
 namespace vuDraw {
 
 // A block of 16-bit pixels in the display's format, row after row.
 struct Surface {
-  int width = 0;   // in pixels
-  int height = 0;  // in rows
-  int pitch = 0;  // pixels from one row to the next
-  std::vector<uint16_t> pixels;  // height x pitch pixels
-  uint16_t colorKey = 0;  // source colour key (a single pixel value)
-  bool hasColorKey = false;  // true once a key was set
-  int lockCount = 0;         // locks not yet unlocked
+  int width = 0;                   // in pixels
+  int height = 0;                  // in rows
+  int pitch = 0;                   // pixels from one row to the next
+  PixelBlock pixels;               // height x pitch pixels
+  uint16_t colorKey = 0;           // source colour key (a single pixel value)
+  bool hasColorKey = false;        // true once a key was set
+  int lockCount = 0;               // locks not yet unlocked
   bool lost = false;               // tests raise it so the restore paths run
   bool systemMemory = false;       // placement asked for; drawing is the same either way
   vuPlatform::PixelFormat format;  // the display's format when the surface was made

@@ -69,7 +69,7 @@ class BlendMatchTest : public vutest::EngineTest,
     return static_cast<uint16_t>(p);
   }
   // Transparent runs of a few pixels, single holes, and opaque runs.
-  void Paint(std::vector<uint16_t>& pixels, Random& rnd, bool holes) {
+  void Paint(vuDraw::PixelBlock& pixels, Random& rnd, bool holes) {
     int run = 0;
     bool clear = false;
     for (uint16_t& p : pixels) {
@@ -109,7 +109,7 @@ class BlendMatchTest : public vutest::EngineTest,
 
   // Draws the call both ways on the same pictures; false (with a message) where they differ.
   ::testing::AssertionResult Matches(const Call& c, const Picture& source) {
-    Picture expected{kScreenW, kScreenH, drawtest::Back().pixels};
+    Picture expected{kScreenW, kScreenH, drawtest::Pixels(drawtest::Back())};
     int position = state.glowNoisePosition;
     const int want = blendref::Reference(c, source, &expected, &position);
     const int got = blendref::Engine(c, obj_);
@@ -137,7 +137,7 @@ TEST_P(BlendMatchTest, EveryMemberMatchesItsPlainVersion) {
       Paint(src.pixels, rnd, true);
       Paint(drawtest::Back().pixels, rnd, round % 2 == 0);
       state.glowNoisePosition = round == 1 ? 9990 : rnd.Range(0, 9999);  // 1: wraps to 0
-      const Picture source{kSourceW, kSourceH, src.pixels};
+      const Picture source{kSourceW, kSourceH, drawtest::Pixels(src)};
       ASSERT_TRUE(Matches(RandomCall(static_cast<Member>(m), rnd), source));
     }
   }
@@ -148,7 +148,7 @@ TEST_P(BlendMatchTest, ArgumentsOutsideTheRangesAreClamped) {
   Random rnd{99};
   vuDraw::Surface& src = *vuDraw::ObjectSurface(obj_);
   Paint(src.pixels, rnd, true);
-  std::vector<uint16_t> back(drawtest::Back().pixels.size());
+  vuDraw::PixelBlock back = drawtest::Back().pixels;
   for (uint16_t& p : back) p = Colour(rnd);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -201,7 +201,7 @@ TEST_P(BlendMatchTest, ArgumentsOutsideTheRangesAreClamped) {
     drawtest::Back().pixels = back;
     state.glowNoisePosition = 0;
     ASSERT_EQ(blendref::Engine(in, obj_), 1) << blendref::Describe(in);
-    const std::vector<uint16_t> want = drawtest::Back().pixels;
+    const vuDraw::PixelBlock want = drawtest::Back().pixels;
     drawtest::Back().pixels = back;
     state.glowNoisePosition = 0;
     ASSERT_EQ(blendref::Engine(out, obj_), 1) << blendref::Describe(out);
@@ -215,7 +215,7 @@ TEST_P(BlendMatchTest, AClipLargerThanTheScreenStopsAtItsEdges) {
   Random rnd{5};
   vuDraw::Surface& src = *vuDraw::ObjectSurface(obj_);
   Paint(src.pixels, rnd, true);
-  std::vector<uint16_t> back(drawtest::Back().pixels.size());
+  vuDraw::PixelBlock back = drawtest::Back().pixels;
   for (uint16_t& p : back) p = Colour(rnd);
   for (int m = 0; m < blendref::kMemberCount; ++m) {
     Call c = RandomCall(static_cast<Member>(m), rnd);
@@ -226,7 +226,7 @@ TEST_P(BlendMatchTest, AClipLargerThanTheScreenStopsAtItsEdges) {
     vuDraw::SetClip(0, 0, kScreenW, kScreenH);
     state.glowNoisePosition = 0;
     ASSERT_EQ(blendref::Engine(c, obj_), 1);
-    const std::vector<uint16_t> want = drawtest::Back().pixels;
+    const vuDraw::PixelBlock want = drawtest::Back().pixels;
     drawtest::Back().pixels = back;
     vuDraw::SetClip(-100, -100, kScreenW + 100, kScreenH + 100);
     state.glowNoisePosition = 0;

@@ -55,7 +55,7 @@ TEST_P(BlendTest, ATransparentSourceNeverChangesTheBackBuffer) {
   drawtest::FillSurface(Source(), 0);
   for (size_t i = 0; i < drawtest::Back().pixels.size(); ++i)
     drawtest::Back().pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 7) & White();
-  const std::vector<uint16_t> before = drawtest::Back().pixels;
+  const vuDraw::PixelBlock before = drawtest::Back().pixels;
   for (int m = 0; m < blendref::kMemberCount; ++m) {
     const Call c = Sample(static_cast<Member>(m));
     state.glowNoisePosition = 17;
@@ -70,7 +70,7 @@ TEST_P(BlendTest, ATransparentSourceNeverChangesTheBackBuffer) {
 TEST_P(BlendTest, ClippingAndLocks) {
   drawtest::FillSurface(Source(), White());
   drawtest::FillSurface(drawtest::Back(), Rgb(1, 1, 1));
-  const std::vector<uint16_t> before = drawtest::Back().pixels;
+  const vuDraw::PixelBlock before = drawtest::Back().pixels;
   for (int m = 0; m < blendref::kMemberCount; ++m) {
     Call c = Sample(static_cast<Member>(m));
     const char* name = blendref::Name(c.member);

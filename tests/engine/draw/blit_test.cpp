@@ -70,7 +70,7 @@ TEST_F(BlitTest, VerticalClipAndEmptyRectangles) {
   vuDraw::Draw(0, 470, sprite_, 0, 0, 32, 24);
   EXPECT_EQ(BackPixel(5, 479), Source(5, 9));
 
-  const std::vector<uint16_t> before = drawtest::Back().pixels;
+  const vuDraw::PixelBlock before = drawtest::Back().pixels;
   vuDraw::Draw(10, 10, sprite_, 5, 5, 5, 9);    // zero width
   vuDraw::Draw(10, 10, sprite_, 5, 5, 9, 5);    // zero height
   vuDraw::Draw(10, 10, sprite_, 9, 5, 5, 9);    // right before left

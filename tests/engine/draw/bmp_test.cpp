@@ -1,9 +1,11 @@
 // BMP decoding: every supported depth and layout decodes to the same small picture, and
 // malformed, truncated or oversized files are refused without reading outside the bytes.
+// Every case is decoded both ways: into a 32-bit picture, and straight into 16-bit surfaces.
 #include "draw/bmp.h"
 
 #include <climits>
 
+#include "draw/gdi.h"
 #include "draw_fixture.h"
 
 namespace {
@@ -108,8 +110,85 @@ std::string CoreHeader24() {
   return s + px;
 }
 
+// Decodes into a 32-bit picture, and straight into a surface of each display format: that must
+// be refused with it, or hold the picture as the device context copies it onto a surface.
+bool Decode(const uint8_t* data, size_t size, vuDraw::Bitmap* out) {
+  const bool decoded = vuDraw::DecodeBmp(data, size, out);
+  for (const vuPlatform::PixelFormat& format : {vuPlatform::kRgb565, vuPlatform::kRgb555}) {
+    std::unique_ptr<vuDraw::Surface> direct = vuDraw::DecodeBmpToSurface(data, size, format, false);
+    EXPECT_EQ(direct != nullptr, decoded) << size << " bytes";
+    if (!direct || !decoded) continue;
+    std::unique_ptr<vuDraw::Surface> copied =
+        vuDraw::CreateSurface(out->width, out->height, format, false);
+    vuDraw::StretchBitmap(copied.get(), out->width, out->height, *out, 0, 0, out->width,
+                          out->height);
+    EXPECT_EQ(direct->width, out->width);
+    EXPECT_EQ(direct->height, out->height);
+    EXPECT_TRUE(direct->pixels == copied->pixels) << vuPlatform::IsRgb555(format);
+  }
+  return decoded;
+}
+
 bool Decode(const std::string& bytes, vuDraw::Bitmap* out) {
-  return vuDraw::DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
+  return Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
+}
+
+// Colours whose every bit counts, so that each component's narrowing shows.
+std::vector<uint32_t> Noise(size_t count, uint32_t seed) {
+  std::vector<uint32_t> out(count);
+  for (uint32_t& c : out) c = (seed = seed * 1664525u + 1013904223u) >> 8;
+  return out;
+}
+
+// A width x height picture of random colours in 16 (5-6-5), 24 or 32 bits, or 8 bits through
+// a palette of random colours, rows stored either way up.
+std::string RandomPicture(int width, int height, int bpp, bool topDown,
+                          std::vector<uint32_t>* expected) {
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = topDown ? -height : height;
+  layout.bpp = bpp;
+  const std::vector<uint32_t> colours = Noise(static_cast<size_t>(width) * height, 7u + bpp);
+  std::vector<uint32_t> indices;
+  if (bpp == 8) {
+    layout.palette = Noise(256, 99);
+    for (uint32_t c : colours) indices.push_back(c & 0xFF);
+  }
+  if (bpp == 16) {  // 5-6-5 bit fields
+    layout.compression = 3;
+    layout.masks = {0xF800, 0x07E0, 0x001F};
+  }
+  const size_t rowBytes = (static_cast<size_t>(width) * bpp / 8 + 3) & ~size_t{3};
+  expected->clear();
+  for (int r = 0; r < height; ++r) {
+    const int y = topDown ? r : height - 1 - r;
+    std::string row(rowBytes, '\0');
+    for (int x = 0; x < width; ++x) {
+      const size_t i = static_cast<size_t>(y) * width + x;
+      if (bpp == 8)
+        row[x] = static_cast<char>(indices[i]);
+      else
+        Put(row, x * (bpp / 8), colours[i], bpp / 8);
+    }
+    layout.pixels += row;
+  }
+  // 16-bit words widen by the field arithmetic, which the cases above pin down; here only
+  // the two ways of decoding are compared.
+  for (size_t i = 0; i < colours.size() && bpp != 16; ++i)
+    expected->push_back(bpp == 8 ? layout.palette[indices[i]] : colours[i]);
+  return MakeBmp(layout);
+}
+
+TEST(BmpTest, RandomColoursDecodeStraightIntoSurfacesAsThroughThePicture) {
+  for (int bpp : {8, 16, 24, 32})
+    for (int width : {1, 2, 3, 5, 8})
+      for (bool topDown : {false, true}) {
+        std::vector<uint32_t> expected;
+        const std::string bytes = RandomPicture(width, 3, bpp, topDown, &expected);
+        vuDraw::Bitmap image;
+        ASSERT_TRUE(Decode(bytes, &image)) << bpp << " bits, width " << width;
+        if (bpp != 16) EXPECT_EQ(image.pixels, expected) << bpp << " bits, width " << width;
+      }
 }
 
 TEST(BmpTest, EveryDepthAndLayoutGivesThePicture) {
@@ -227,7 +306,7 @@ TEST(BmpTest, EveryTruncationIsRefused) {
     for (size_t n = 0; n < full.size(); ++n) {
       std::vector<uint8_t> exact(full.begin(), full.begin() + n);
       vuDraw::Bitmap image;
-      EXPECT_FALSE(vuDraw::DecodeBmp(exact.data(), exact.size(), &image)) << n;
+      EXPECT_FALSE(Decode(exact.data(), exact.size(), &image)) << n;
     }
   }
 }

@@ -44,6 +44,10 @@ inline uint16_t BackPixel(int x, int y) { return Back().Row(y)[x]; }
 inline uint16_t ObjectPixel(int handle, int x, int y) {
   return vuDraw::ObjectSurface(handle)->Row(y)[x];
 }
+// A surface's pixels as a plain vector, for pictures the tests build by hand.
+inline std::vector<uint16_t> Pixels(const vuDraw::Surface& s) {
+  return {s.pixels.begin(), s.pixels.end()};
+}
 inline void FillSurface(vuDraw::Surface& s, uint16_t value) {
   for (uint16_t& p : s.pixels) p = value;
 }

@@ -258,7 +258,7 @@ TEST_F(PackTest, PackImagesComeBackFromThePackAfterASurfaceLoss) {
   files_.Select();
   const int h = vuDraw::LoadPack("boss.bmp", 2);
   ASSERT_NE(h, 0);
-  const std::vector<uint16_t> loaded = vuDraw::ObjectSurface(h)->pixels;
+  const vuDraw::PixelBlock loaded = vuDraw::ObjectSurface(h)->pixels;
   vuDraw::SetDefaultColorKey(0x00123456);
   vuDraw::ObjectSurface(h)->lost = true;
   drawtest::FillSurface(*vuDraw::ObjectSurface(h), 0x7777);

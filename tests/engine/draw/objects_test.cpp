@@ -1,5 +1,6 @@
 // The draw-object table: loading from a file beside the executable or the embedded resource,
 // colour keys and their conversion, entry rules, and the recovery after a surface loss.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -204,6 +205,24 @@ TEST_F(EntriesTest, BlankObjectsAndSwapping) {
             Utf8(u8"vuDraw::CreateObject : スプライトを作成できません"));
 }
 
+// Surface memory is handed out cleared, also where a released surface had been drawn on, small
+// blocks and large ones alike.
+TEST_F(EntriesTest, ANewObjectReadsZeroWhereAReleasedOneWasDrawn) {
+  for (int side : {3, 700}) {
+    const int used = vuDraw::CreateObject(side, side, 2);
+    ASSERT_NE(used, 0);
+    drawtest::FillSurface(*vuDraw::ObjectSurface(used), 0xFFFF);
+    vuDraw::ReleaseObject(used);
+    const int fresh = vuDraw::CreateObject(side, side, 2);
+    ASSERT_NE(fresh, 0);
+    const vuDraw::PixelBlock& pixels = vuDraw::ObjectSurface(fresh)->pixels;
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(side) * side);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint16_t p) { return p == 0; }))
+        << side;
+    vuDraw::ReleaseObject(fresh);
+  }
+}
+
 TEST_F(EntriesTest, ABadFileGetsTheErrorBox) {
   ExeFile file("bad.bmp", "BM this is not a picture");
   EXPECT_EQ(vuDraw::LoadObject(file.name(), 2), 0);
@@ -214,7 +233,7 @@ TEST_F(EntriesTest, ABadFileGetsTheErrorBox) {
 
 // Handles outside the table are ignored by every operation that takes one.
 TEST_F(EntriesTest, HandlesOutsideTheTableDoNothing) {
-  const std::vector<uint16_t> before = drawtest::Back().pixels;
+  const vuDraw::PixelBlock before = drawtest::Back().pixels;
   for (int h : {-1, 1024, 1 << 20, -(1 << 30)}) {
     EXPECT_EQ(vuDraw::SwapObject("x.bmp", h, 2), 0);
     vuDraw::ReleaseObject(h);
@@ -240,7 +259,7 @@ TEST_F(EntriesTest, RestoreAfterALossReloadsImagesAndEmptiesBlankObjects) {
   const int blank = vuDraw::CreateObject(2, 2, 2);
   vuDraw::UseTopLeftColorKey();
   const int last = vuDraw::LoadObject(second.name(), 2);
-  const std::vector<uint16_t> loaded = vuDraw::ObjectSurface(image)->pixels;
+  const vuDraw::PixelBlock loaded = vuDraw::ObjectSurface(image)->pixels;
   drawtest::FillSurface(*vuDraw::ObjectSurface(blank), 0x4321);
   drawtest::FillSurface(*vuDraw::ObjectSurface(1), 0x4321);
   vuDraw::SetDefaultColorKey(0x00123456);

@@ -16,7 +16,7 @@ constexpr int kW = 40, kH = 30;
 
 // A plain copy of the back buffer with the effects' arithmetic written out pixel by pixel.
 struct Ref {
-  std::vector<uint16_t> px;
+  vuDraw::PixelBlock px;
   uint16_t& At(int x, int y) { return px[static_cast<size_t>(y) * kW + x]; }
   static int C(uint16_t p, int f) { return state.pixelToRgb5[p][f]; }
   static uint16_t Make(int r, int g, int b) {
@@ -55,7 +55,7 @@ class PixelEffectsTest : public vutest::EngineTest,
       }
   }
   Ref Copy() const { return Ref{drawtest::Back().pixels}; }
-  std::vector<uint16_t>& Now() const { return drawtest::Back().pixels; }
+  vuDraw::PixelBlock& Now() const { return drawtest::Back().pixels; }
 };
 
 TEST_P(PixelEffectsTest, SmokeFollowsItsWalkAndKeepsItsNoisePositionBetweenCalls) {
@@ -113,7 +113,7 @@ TEST_P(PixelEffectsTest, SofteningAveragesInPlaceWithFades) {
     EXPECT_EQ(Now(), r.px) << "fade " << fadeG;
   }
   // Too small to have an inside: nothing changes.
-  const std::vector<uint16_t> before = Now();
+  const vuDraw::PixelBlock before = Now();
   vuDraw::SoftenArea(4, 4, 2, 20);
   vuDraw::SoftenArea(4, 4, 20, 2);
   vuDraw::SoftenArea(4, 4, 0, 0);
@@ -191,7 +191,7 @@ TEST_P(PixelEffectsTest, NoiseOfShiftZeroBrightensByAtMostTwo) {
 
 TEST_P(PixelEffectsTest, MosaicPaintsBlocksInsideTheDiscAndIsCutAtTheEdge) {
   drawtest::NumberSurface(drawtest::Back());
-  const std::vector<uint16_t> numbered = Now();
+  const vuDraw::PixelBlock numbered = Now();
   vuDraw::CircleMosaic(20, 15, 9, 1);
   EXPECT_EQ(Now(), numbered);
   vuDraw::CircleMosaic(20, 15, 9, 0);

@@ -221,7 +221,7 @@ TEST_P(PrimitivesTest, BezierNeedsThreeSegmentPointsPerSegmentAndFollowsItsContr
 
 TEST_P(PrimitivesTest, InversionPixelsAndColourConversion) {
   drawtest::NumberSurface(drawtest::Back());
-  const std::vector<uint16_t> before = drawtest::Back().pixels;
+  const vuDraw::PixelBlock before = drawtest::Back().pixels;
   vuDraw::InvertRect(-5, 30, 10, 60);
   const uint16_t bits = static_cast<uint16_t>(GetParam().redMask | GetParam().greenMask |
                                               GetParam().blueMask);

@@ -83,7 +83,7 @@ TEST_F(TextBlockTest, StyleBitsSetSpacingShadowAndThickening) {
 TEST_F(TextBlockTest, ShadowAndThickeningDrawWhereDocumented) {
   vuDraw::SetTextColors(0xFFFFFF, 0x00FF00, 1);
   vuDraw::PutTextBlock(0, 0, 100, 100, "I", 0);
-  const std::vector<uint16_t> plain = Back().pixels;
+  const vuDraw::PixelBlock plain = Back().pixels;
   const uint16_t white = Pixel(0xFFFFFF), green = Pixel(0x00FF00);
   vuDraw::ClearScreen();
   vuDraw::PutTextBlock(0, 0, 100, 100, "I", 0x100 | 0x200);

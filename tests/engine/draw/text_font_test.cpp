@@ -147,7 +147,7 @@ TEST_F(TextFontTest, WithoutFontsTextDrawsNothingAndSaysWhyOnce) {
   vuDraw::InitFonts();
   EXPECT_EQ(state.faceCount, 0);
   drawtest::FillSurface(drawtest::Back(), 0x1234);
-  const std::vector<uint16_t> before = drawtest::Back().pixels;
+  const vuDraw::PixelBlock before = drawtest::Back().pixels;
   testing::internal::CaptureStderr();
   vuDraw::CreateFont(1, 16, 0, 0, 0, 0);
   vuDraw::SetTextColors(0xFFFFFF, 0x800000, 0);

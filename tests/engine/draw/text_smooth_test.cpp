@@ -243,7 +243,7 @@ TEST_F(TextSmoothTest, ABlockStartingLeftOfTheClipShowsItsInsidePartInPlace) {
   const uint16_t ground = vuDraw::ColorRefToPixel(state.pixelFormat, 0x405060);
   drawtest::FillSurface(Back(), ground);
   vuDraw::PutSmoothTextBlock(100, 50, 600, 200, "あいう漢字", 0);
-  const std::vector<uint16_t> whole = Back().pixels;
+  const vuDraw::PixelBlock whole = Back().pixels;
   drawtest::FillSurface(Back(), ground);
   vuDraw::SetClip(117, 0, 640, 480);
   vuDraw::PutSmoothTextBlock(100, 50, 600, 200, "あいう漢字", 0);

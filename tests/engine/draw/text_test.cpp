@@ -25,7 +25,7 @@ class TextTest : public vutest::EngineTest {
   }
   // The back buffer after drawing with a fresh ground and the Gothic 16 font, white text.
   template <typename Draw>
-  static std::vector<uint16_t> Drawn(Draw draw) {
+  static vuDraw::PixelBlock Drawn(Draw draw) {
     drawtest::FillSurface(Back(), kGround);
     vuDraw::CreateFont(1, 16, 0, 0, 0, 0);
     vuDraw::SetTextColors(0xFFFFFF, 0, 1);
@@ -72,7 +72,7 @@ TEST_F(TextTest, BlackTextIsDrawnBlackUnchanged) {
 }
 
 TEST_F(TextTest, TextOffTheSurfaceIsClippedAndWithoutAnOpenFontNothingIsDrawn) {
-  const std::vector<uint16_t> ground = Back().pixels;
+  const vuDraw::PixelBlock ground = Back().pixels;
   EXPECT_NE(Drawn([] { vuDraw::PutText(-4, -8, "AB"); }), ground);
   EXPECT_EQ(Drawn([] { vuDraw::PutText(2147483600, 2147483600, "far away"); }), ground);
   EXPECT_EQ(Drawn([] { vuDraw::PutText(-2147483600, 5, "far away"); }), ground);
@@ -94,7 +94,7 @@ TEST_F(TextTest, RectangleAlignmentPlacesTheLine) {
     const auto line = Drawn([&] { vuDraw::PutText(c.x, 40, "AB"); });
     EXPECT_EQ(rect, line) << "align " << c.align;
   }
-  const std::vector<uint16_t> ground = Drawn([] {});
+  const vuDraw::PixelBlock ground = Drawn([] {});
   EXPECT_EQ(Drawn([] { vuDraw::PutTextRect(50, 40, 150, 100, "AB", 3); }), ground);
   EXPECT_EQ(Drawn([] { vuDraw::PutTextRect(50, 40, 150, 100, "AB", -1); }), ground);
 }
