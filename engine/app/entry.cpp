@@ -155,6 +155,9 @@ int Main(int argc, char** argv, const Game& game) {
     std::fprintf(stderr, "%s: the runner options need --headless\n", program);
     return 2;
   }
+  // Finding and opening the fonts needs no display: it runs while the backend starts (SDL's
+  // start under X takes tens of milliseconds) and the first font call takes the result over.
+  vuDraw::PrepareFonts();
   if (!vuPlatform::Select(backendName)) return 1;  // the driver said why, in one line
   vuPlatform::TraceStartup(backendName);
   const bool scripted = backend->script != nullptr;
@@ -188,7 +191,6 @@ int Main(int argc, char** argv, const Game& game) {
   // Finding the sound system takes as long as making the window: it runs meanwhile, and the
   // screen's start-up takes the device over.
   vuSound::PrepareDevice();
-  vuDraw::PrepareFonts();
   if (!vuPlatform::CreateMainWindow(title.c_str(), 640, 480, options.window)) {
     if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
     state.mutexHandle = 0;
