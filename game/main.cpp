@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
   game.frameStep = FrameStep;
   game.onKeyDown = OnKeyDown;
   game.traceFrame = TraceFrame;
+  game.startupPictures = kStartupPictures;
+  game.startupPictureCount = kStartupPictureCount;
   RegisterGameResources(&game);  // built-in pictures, sounds and the window icon
   return vuSystem::Main(argc, argv, game);
 }

@@ -13,14 +13,19 @@
 
 GameAssets gameAssets;
 
+const char* const kStartupPictures[kStartupPictureCount] = {
+    "IMG_CHARA",         "IMG_BACK",  "IMG_MISSILE", "IMG_MATERIAL",
+    "IMG_CHARAMATERIAL", "IMG_TITLE", "IMG_MANUAL",
+};
+
 void LoadGameAssets() {
-  gameAssets.charaImage = vuDraw::LoadObject("IMG_CHARA", 2);
-  gameAssets.backImage = vuDraw::LoadObject("IMG_BACK", 2);
-  gameAssets.missileImage = vuDraw::LoadObject("IMG_MISSILE", 2);
-  gameAssets.materialImage = vuDraw::LoadObject("IMG_MATERIAL", 2);
-  gameAssets.charaMaterialImage = vuDraw::LoadObject("IMG_CHARAMATERIAL", 2);
-  gameAssets.titleImage = vuDraw::LoadObject("IMG_TITLE", 2);
-  gameAssets.manualImage = vuDraw::LoadObject("IMG_MANUAL", 2);
+  int* const pictures[kStartupPictureCount] = {
+      &gameAssets.charaImage,         &gameAssets.backImage,  &gameAssets.missileImage,
+      &gameAssets.materialImage,      &gameAssets.charaMaterialImage, &gameAssets.titleImage,
+      &gameAssets.manualImage,
+  };
+  for (int i = 0; i < kStartupPictureCount; ++i)
+    *pictures[i] = vuDraw::LoadObject(kStartupPictures[i], 2);
   gameAssets.cursorSound = vuSound::LoadObject("cursor04", 1);
   gameAssets.startSound = vuSound::LoadObject("power22", 1);
   gameAssets.selectSound = vuSound::LoadObject("pi52", 1);

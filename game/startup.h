@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdio>
 
+// The seven built-in pictures the start-up loads, in order; the engine decodes them ahead.
+inline constexpr int kStartupPictureCount = 7;
+extern const char* const kStartupPictures[kStartupPictureCount];
+
 void GameStartup();
 void InstallSceneRoutines();
 void OnKeyDown(int virtualKey);

@@ -23,6 +23,10 @@ struct Game {
   const uint32_t* iconArgb = nullptr;  // optional window icon
   int iconWidth = 0;                   // the icon's width in pixels
   int iconHeight = 0;                  // the icon's height in pixels
+  // Optional: the built-in pictures the start-up loads with LoadObject. They are decoded on a
+  // thread while the window is made, and LoadObject takes them over.
+  const char* const* startupPictures = nullptr;
+  int startupPictureCount = 0;  // names at startupPictures
 };
 
 // Parses the options, opens the window, runs the game's start-up and the pump; returns the

@@ -14,6 +14,7 @@
 #include "platform/trace.h"
 #include "app/runner.h"
 #include "app/app.h"
+#include "draw/startup_pictures.h"
 #include "draw/text.h"
 #include "sound/sound.h"
 
@@ -158,6 +159,14 @@ int Main(int argc, char** argv, const Game& game) {
   // Finding and opening the fonts needs no display: it runs while the backend starts (SDL's
   // start under X takes tens of milliseconds) and the first font call takes the result over.
   vuDraw::PrepareFonts();
+  // The start-up's pictures need no display either: they are decoded meanwhile, in the
+  // layout the screen will have.
+  vuDraw::PrepareStartupPictures(game.startupPictures, game.startupPictureCount,
+                                 vuPlatform::DisplayFormatFromEnvironment());
+  // What the start-up did not take is freed however Main returns.
+  struct PreparedPicturesRelease {
+    ~PreparedPicturesRelease() { vuDraw::ReleasePreparedPictures(); }
+  } preparedPicturesRelease;
   if (!vuPlatform::Select(backendName)) return 1;  // the driver said why, in one line
   vuPlatform::TraceStartup(backendName);
   const bool scripted = backend->script != nullptr;

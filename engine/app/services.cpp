@@ -43,6 +43,7 @@ int Shutdown() {
   vuDraw::FreeFonts();
   vuSound::Release();
   vuDraw::ReleaseGraphics();
+  vuDraw::ReleasePreparedPictures();
   if (state.fullScreen && state.windowHandle) vuPlatform::MinimizeMainWindow();
   if (state.mutexHandle) {
     vuPlatform::ReleaseSingleInstance();

@@ -13,6 +13,7 @@
 #include "draw/primitives.h"
 #include "draw/rotate.h"
 #include "draw/screen_state.h"
+#include "draw/startup_pictures.h"
 #include "draw/tables.h"
 #include "draw/text.h"
 #include "draw/text_state.h"

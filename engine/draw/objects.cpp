@@ -9,6 +9,7 @@
 #include "base/system.h"
 #include "draw/draw.h"
 #include "draw/gdi.h"
+#include "draw/startup_pictures.h"
 
 namespace vuDraw {
 namespace {
@@ -50,8 +51,12 @@ void GiveDefaultKey(DrawObject* entry) {
 bool LoadFromResource(DrawObject* entry, const char* name, int kind) {
   const vuSystem::Resource* res = vuSystem::FindResource(vuSystem::kResourceBitmap, name);
   if (res == nullptr) return false;
-  entry->surface =
-      DecodeBmpToSurface(res->data, res->size, state.pixelFormat, InSystemMemory(kind));
+  entry->surface = TakePreparedPicture(*res, state.pixelFormat);
+  if (entry->surface)
+    entry->surface->systemMemory = InSystemMemory(kind);
+  else
+    entry->surface =
+        DecodeBmpToSurface(res->data, res->size, state.pixelFormat, InSystemMemory(kind));
   if (!entry->surface) return false;
   entry->width = static_cast<uint16_t>(entry->surface->width);
   entry->height = static_cast<uint16_t>(entry->surface->height);

@@ -86,6 +86,10 @@ void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels
   VU_TRACE_STARTUP_ONCE("first frame presented");
 }
 PixelFormat DisplayFormat() { return driver->displayFormat(); }
+PixelFormat DisplayFormatFromEnvironment() {
+  const char* env = std::getenv("VU_PIXEL_FORMAT");
+  return env != nullptr && std::strcmp(env, "555") == 0 ? kRgb555 : kRgb565;
+}
 void EnableIme(bool enabled) { driver->enableIme(enabled); }
 bool ReadJoystick(int id, JoystickReading* out) {
   if (id < 0 || id >= kJoystickCount) return false;

@@ -204,6 +204,9 @@ void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels
                   const PixelFormat& format);
 // The display's 16-bit layout: 5-6-5, or 5-5-5 when VU_PIXEL_FORMAT is 555.
 PixelFormat DisplayFormat();
+// The layout DisplayFormat will give, known before any backend starts: every backend takes it
+// from VU_PIXEL_FORMAT (tests may still change it later).
+PixelFormat DisplayFormatFromEnvironment();
 void EnableIme(bool enabled);  // switches the input method's text composition on or off
 bool ReadJoystick(int id, JoystickReading* out);  // false for an id outside 0..1
 
