@@ -53,17 +53,11 @@ void (*dialogCallback)() = nullptr;
 std::mutex queueLock;  // the queue may be posted to from an audio thread
 std::deque<vuPlatform::Message> queue;
 
-vuPlatform::PixelFormat FormatFromEnvironment() {
-  const char* env = std::getenv("VU_PIXEL_FORMAT");
-  if (env != nullptr && std::strcmp(env, "555") == 0) return vuPlatform::kRgb555;
-  return vuPlatform::kRgb565;
-}
-
 }  // namespace
 
 void Reset() {
   state = State{};
-  state.format = FormatFromEnvironment();
+  state.format = vuPlatform::DisplayFormatFromEnvironment();
   std::lock_guard<std::mutex> guard(queueLock);
   queue.clear();
 }
