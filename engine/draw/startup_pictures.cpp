@@ -3,6 +3,10 @@
 // the lock. The resource lookup stays on the calling thread.
 #include "draw/startup_pictures.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -50,6 +54,10 @@ bool SameFormat(const vuPlatform::PixelFormat& a, const vuPlatform::PixelFormat&
 }
 
 void DecodeAll(Preparation* p) {
+  // Below the main thread and the fonts' thread: the pictures are wanted last of the three, and
+  // on two cores the window's start should not wait for them. (On Linux the nice value is each
+  // thread's own.)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
   for (Picture& picture : p->pictures) {
     {
       std::lock_guard<std::mutex> guard(p->lock);
