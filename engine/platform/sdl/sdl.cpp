@@ -558,12 +558,8 @@ void PresentFrame(const uint16_t* pixels, int width, int height, int pitchPixels
 }
 
 // 5-6-5 like the display modes the engine asks for; VU_PIXEL_FORMAT=555 shows the other
-// layout through the same path.
-vuPlatform::PixelFormat DisplayFormat() {
-  const char* env = SDL_getenv("VU_PIXEL_FORMAT");
-  if (env != nullptr && SDL_strcmp(env, "555") == 0) return vuPlatform::kRgb555;
-  return vuPlatform::kRgb565;
-}
+// layout through the same path. The same reading the start-up pictures are decoded for.
+vuPlatform::PixelFormat DisplayFormat() { return vuPlatform::DisplayFormatFromEnvironment(); }
 
 }  // namespace
 
