@@ -63,7 +63,8 @@ void DecodeAll(Preparation* p) {
       std::lock_guard<std::mutex> guard(p->lock);
       if (p->stop) break;
     }
-    std::unique_ptr<Surface> surface = DecodeBmpToSurface(picture.data, picture.size, p->format, false);
+    std::unique_ptr<Surface> surface =
+        DecodeBmpToSurface(picture.data, picture.size, p->format, false);
     std::lock_guard<std::mutex> guard(p->lock);
     picture.surface = std::move(surface);
     picture.done = true;
