@@ -40,7 +40,7 @@ std::FILE* OpenEntry(const char* source, const std::string& upper, ImagePackEntr
   if (f == nullptr) {
     vuSystem::ReportErrorBecause(
         source, kNoPack,
-        pack.empty() ? "no pack file was named (SetPackFile) before asking for '" + upper + "'"
+        pack.empty() ? "no pack file was named (MakeExePath) before asking for '" + upper + "'"
                      : "cannot open the pack " + pack + " for '" + upper +
                            "': " + std::strerror(errno));
     return nullptr;
