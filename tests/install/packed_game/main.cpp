@@ -23,15 +23,17 @@ void Startup() {
   vuDraw::Screen(640, 480, 1);
   vuSystem::MakeExePath("pictures.pak");  // made by the build, beside the executable
   const int dot = vuDraw::LoadPack("DOT.BMP", 2);
-  std::ifstream in(vuSystem::MakeExePath("greeting.txt"));
+  // [guide:utf8]
+  std::ifstream in(vuSystem::MakeExePath("greeting.txt"));  // UTF-8, as text editors write it
   std::stringstream utf8;
   utf8 << in.rdbuf();
   std::string text = utf8.str();
   if (!text.empty() && text.back() == '\n') text.pop_back();
-  const std::string cp932 = vuSystem::Utf8ToCp932(text.c_str());
+  const std::string cp932 = vuSystem::Utf8ToCp932(text.c_str());  // '?' for what CP932 lacks
   vuDraw::CreateFont(1, 24, 0, 0, 0, 0);
   vuDraw::SetTextColors(0xFFFFFF, 0, 1);
   vuDraw::PutText(0, 0, cp932.c_str());
+  // [/guide:utf8]
   int inked = 0;
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 240; ++x) {

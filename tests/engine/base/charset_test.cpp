@@ -1,0 +1,37 @@
+// The public text conversions: UTF-8 read at run time to the CP932 the engine draws, and back.
+#include <string>
+
+#include "engine/vu.h"
+#include "support/vutest.h"
+
+namespace {
+
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+TEST(Charset, Utf8TextBecomesTheCp932TheEngineDrawsAndBack) {
+  struct Case {
+    std::string utf8;
+    std::string cp932;  // the narrow literals here are CP932
+  } cases[] = {
+      {Utf8(u8"こんにちは、vu"), "こんにちは、vu"},
+      {Utf8(u8"ＭＳ ゴシック ①"), "ＭＳ ゴシック ①"},  // full-width letters, a CP932 extension
+      {"plain ASCII", "plain ASCII"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vuSystem::Utf8ToCp932(c.utf8.c_str()), c.cp932) << c.utf8;
+    EXPECT_EQ(vuSystem::Cp932ToUtf8(c.cp932.c_str()), c.utf8) << c.utf8;
+  }
+}
+
+// What CP932 cannot hold, and bytes that are no UTF-8 at all, become '?' one character each;
+// the text around them stays.
+TEST(Charset, WhatDoesNotConvertBecomesOneMarkEach) {
+  EXPECT_EQ(vuSystem::Utf8ToCp932(Utf8(u8"a😀b").c_str()), "a?b");
+  EXPECT_EQ(vuSystem::Utf8ToCp932("a\xff\xfe" "b"), "a??b");
+  EXPECT_EQ(vuSystem::Utf8ToCp932(nullptr), "");
+  EXPECT_EQ(vuSystem::Cp932ToUtf8("a\x81"), "a" + Utf8(u8"\uFFFD"));  // a lead byte cut off
+  EXPECT_EQ(vuSystem::Cp932ToUtf8(nullptr), "");
+}
+
+}  // namespace
