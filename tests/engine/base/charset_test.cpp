@@ -27,8 +27,10 @@ TEST(Charset, Utf8TextBecomesTheCp932TheEngineDrawsAndBack) {
 // What CP932 cannot hold, and bytes that are no UTF-8 at all, become '?' one character each;
 // the text around them stays.
 TEST(Charset, WhatDoesNotConvertBecomesOneMarkEach) {
-  EXPECT_EQ(vuSystem::Utf8ToCp932(Utf8(u8"a😀b").c_str()), "a?b");
+  const std::string emoji = Utf8(u8"a😀b");  // outside a check: its text is no CP932
+  EXPECT_EQ(vuSystem::Utf8ToCp932(emoji.c_str()), "a?b");
   EXPECT_EQ(vuSystem::Utf8ToCp932("a\xff\xfe" "b"), "a??b");
+  EXPECT_EQ(vuSystem::Utf8ToCp932("a\xe3\x81" "b"), "a?b");  // a sequence cut short
   EXPECT_EQ(vuSystem::Utf8ToCp932(nullptr), "");
   EXPECT_EQ(vuSystem::Cp932ToUtf8("a\x81"), "a" + Utf8(u8"\uFFFD"));  // a lead byte cut off
   EXPECT_EQ(vuSystem::Cp932ToUtf8(nullptr), "");
