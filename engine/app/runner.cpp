@@ -132,7 +132,7 @@ void TakeShots(long frame) {
     if (shot.first != frame) continue;
     errno = 0;
     if (vuDraw::SaveScreenshot(shot.second.c_str())) continue;
-    const char* why = errno != 0                 ? std::strerror(errno)
+    const char* why = errno != 0                  ? std::strerror(errno)
                       : !vuDraw::state.backBuffer ? "the screen was never set up"
                                                   : "the picture could not be saved";
     std::fprintf(stderr, "vu: cannot write the shot of frame %ld to '%s': %s\n", frame,

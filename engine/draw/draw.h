@@ -48,14 +48,14 @@ enum TransitionKind {
   // The transition image's ten 64 x 48 frames tiled over the screen, frames 1 to 10 (and 10 to
   // 1 after StartTransitionIn); the picture is LoadTransitionImage's.
   kTransitionImage = 0,
-  kTransitionLines = 1,         // the old frame shown on every line but each step-th, then gone
-  kTransitionBands = 2,         // the old frame in bands length apart that narrow step by step
-  kTransitionShakenLines = 3,   // kTransitionLines, each line pushed sideways at random
-  kTransitionShakenBands = 4,   // kTransitionBands, each band pushed sideways at random
-  kTransitionSlideUp = 5,       // the old frame slides up and off the screen
-  kTransitionSlideDown = 6,     // the old frame slides down and off the screen
-  kTransitionSlideLeft = 7,     // the old frame slides left and off the screen
-  kTransitionSlideRight = 8,    // the old frame slides right and off the screen
+  kTransitionLines = 1,             // the old frame shown on every line but each step-th, then gone
+  kTransitionBands = 2,             // the old frame in bands length apart that narrow step by step
+  kTransitionShakenLines = 3,       // kTransitionLines, each line pushed sideways at random
+  kTransitionShakenBands = 4,       // kTransitionBands, each band pushed sideways at random
+  kTransitionSlideUp = 5,           // the old frame slides up and off the screen
+  kTransitionSlideDown = 6,         // the old frame slides down and off the screen
+  kTransitionSlideLeft = 7,         // the old frame slides left and off the screen
+  kTransitionSlideRight = 8,        // the old frame slides right and off the screen
   kTransitionSplitVertical = 9,     // its upper half slides up, its lower half down
   kTransitionSplitHorizontal = 10,  // its left half slides left, its right half right
   kTransitionUncoverFromRight = 11,  // the old frame's right edge moves left, showing the new

@@ -40,9 +40,9 @@ std::FILE* OpenEntry(const char* source, const std::string& upper, ImagePackEntr
   if (f == nullptr) {
     vuSystem::ReportErrorBecause(
         source, kNoPack,
-        pack.empty() ? "no pack file was named (MakeExePath) before asking for '" + upper + "'"
-                     : "cannot open the pack " + pack + " for '" + upper +
-                           "': " + std::strerror(errno));
+        pack.empty()
+            ? "no pack file was named (MakeExePath) before asking for '" + upper + "'"
+            : "cannot open the pack " + pack + " for '" + upper + "': " + std::strerror(errno));
     return nullptr;
   }
   const bool found = FindImagePackEntry(f, upper.c_str(), entry);

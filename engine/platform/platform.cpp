@@ -1,8 +1,8 @@
 // The table of backends, the choice among them, and the thin wrappers that forward each service to the chosen driver.
 #include "platform/platform.h"
 
-#include "platform/end_signals.h"
 #include "platform/audio.h"
+#include "platform/end_signals.h"
 #include "platform/trace.h"
 
 #include <cstdio>

@@ -56,8 +56,8 @@ std::string PackOpenCause(const char* path, const char* name) {
          "': " + (problem.empty() ? "it is no file" : problem);
 }
 
-bool FindPackEntry(const char* source, Source& src, bool opened, const char* path,
-                   const char* name, pack::Entry* entry) {
+bool FindPackEntry(const char* source, Source& src, bool opened, const char* path, const char* name,
+                   pack::Entry* entry) {
   if (!opened) {
     vuSystem::ReportErrorBecause(source, "パックファイル名が指定されていません",
                                  PackOpenCause(path, name));
@@ -68,11 +68,10 @@ bool FindPackEntry(const char* source, Source& src, bool opened, const char* pat
   const std::string upper = pack::UpperCase(name);
   const bool found = pack::Find(src, upper.c_str(), entry);
   if (!found || entry->formatSize < 16 || entry->end > src.size) {
-    vuSystem::ReportErrorBecause(
-        source, "WAVEファイルを読み込めません",
-        "cannot read '" + upper + "' from the pack " + path +
-            (found ? ": its format or samples run past the end of the file"
-                   : ": no entry of that name (or no sound pack)"));
+    vuSystem::ReportErrorBecause(source, "WAVEファイルを読み込めません",
+                                 "cannot read '" + upper + "' from the pack " + path +
+                                     (found ? ": its format or samples run past the end of the file"
+                                            : ": no entry of that name (or no sound pack)"));
     return false;
   }
   return true;

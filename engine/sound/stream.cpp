@@ -79,10 +79,10 @@ bool Refill(int handle, SoundObject& s, uint32_t p) {
     }
     n = NextRefill(r);
     if (!ReadIntoRing(src, r.readPos, buffer, r.writeOffset, n)) {
-      vuSystem::ReportErrorBecause(
-          "vuSound::Streaming", "ストリーミング再生できません",
-          "cannot read the next part of '" + std::string(s.name) + "' from the pack " +
-              r.streamPath + ": the file ends early or cannot be read");
+      vuSystem::ReportErrorBecause("vuSound::Streaming", "ストリーミング再生できません",
+                                   "cannot read the next part of '" + std::string(s.name) +
+                                       "' from the pack " + r.streamPath +
+                                       ": the file ends early or cannot be read");
       return false;
     }
     r.readPos += n;
@@ -211,10 +211,10 @@ int ResetStream(int handle) {
   r.regionStart = 0;
   r.writeOffset = r.chunkSize;
   if (!ReadIntoRing(src, r.dataStart, s.buffer[0], 0, r.chunkSize)) {
-    vuSystem::ReportErrorBecause(
-        source, "ストリーミング再生できません",
-        "cannot read the start of '" + std::string(s.name) + "' from the pack " + r.streamPath +
-            ": the file ends early or cannot be read");
+    vuSystem::ReportErrorBecause(source, "ストリーミング再生できません",
+                                 "cannot read the start of '" + std::string(s.name) +
+                                     "' from the pack " + r.streamPath +
+                                     ": the file ends early or cannot be read");
     return 0;
   }
   r.readPos = r.dataStart + r.chunkSize;

@@ -15,7 +15,7 @@ bool DesktopBoxLacksJapanese();
 // Escape closes (OK, or No), Y and N answer a question, Left, Right and Tab move the focus, a
 // click takes a button, closing the box is Escape. A request to end the program (an end signal)
 // closes it as Escape does. False, with *answer untouched, when no box could be made.
-bool ShowOwnBox(vuPlatform::DialogKind kind, const char* title, const char* text,
-                SDL_Window* owner, int* answer);
+bool ShowOwnBox(vuPlatform::DialogKind kind, const char* title, const char* text, SDL_Window* owner,
+                int* answer);
 
 }  // namespace sdldrv

@@ -29,8 +29,10 @@ TEST(Charset, Utf8TextBecomesTheCp932TheEngineDrawsAndBack) {
 TEST(Charset, WhatDoesNotConvertBecomesOneMarkEach) {
   const std::string emoji = Utf8(u8"a😀b");  // outside a check: its text is no CP932
   EXPECT_EQ(vuSystem::Utf8ToCp932(emoji.c_str()), "a?b");
-  EXPECT_EQ(vuSystem::Utf8ToCp932("a\xff\xfe" "b"), "a??b");
-  EXPECT_EQ(vuSystem::Utf8ToCp932("a\xe3\x81" "b"), "a?b");  // a sequence cut short
+  const std::string noUtf8 = std::string("a\xff\xfe") + "b";
+  const std::string cutShort = std::string("a\xe3\x81") + "b";  // a three-byte sequence, cut
+  EXPECT_EQ(vuSystem::Utf8ToCp932(noUtf8.c_str()), "a??b");
+  EXPECT_EQ(vuSystem::Utf8ToCp932(cutShort.c_str()), "a?b");
   EXPECT_EQ(vuSystem::Utf8ToCp932(nullptr), "");
   EXPECT_EQ(vuSystem::Cp932ToUtf8("a\x81"), "a" + Utf8(u8"\uFFFD"));  // a lead byte cut off
   EXPECT_EQ(vuSystem::Cp932ToUtf8(nullptr), "");

@@ -127,7 +127,8 @@ TEST_F(ErrorTest, EveryBoxHasAnEnglishLineBesideIt) {
       {"vuSystem::SetWait", "ウェイトNoが範囲外です", nullptr,
        "vu: vuSystem::SetWait: the wait slot number is outside 1..10\n"},
       {"vuSound::LoadObject", "WAVEリソースが見つかりません",
-       "cannot read 'a.wav' (looked in /x/a.wav and the built-in sounds): No such file or directory",
+       "cannot read 'a.wav' (looked in /x/a.wav and the built-in sounds): No such file or "
+       "directory",
        "vu: vuSound::LoadObject: cannot read 'a.wav' (looked in /x/a.wav and the built-in sounds): "
        "No such file or directory\n"},
       // A game's own message is said as it is.

@@ -153,8 +153,8 @@ TEST_F(SoundPackTest, TheEnglishLinesNameThePackTheEntryAndTheReason) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "vu: vuSound::LoadPack: cannot read 'OTHER.WAV' from the pack " + Exe() + pack +
                 ": no entry of that name (or no sound pack)\n"
-                "vu: vuSound::LoadStream: cannot read 'OTHER.WAV' from the pack " + Exe() + pack +
-                ": no entry of that name (or no sound pack)\n");
+                "vu: vuSound::LoadStream: cannot read 'OTHER.WAV' from the pack " +
+                Exe() + pack + ": no entry of that name (or no sound pack)\n");
 
   const std::string wave = Own("gone.wav");
   testing::internal::CaptureStderr();
