@@ -54,15 +54,18 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-// True when the first copy took the request.
+// True when the first copy took the request: it raises its window on the connection itself
+// and may close its end before the request is written (no SIGPIPE for that).
 bool AskFirstCopyToRaise(const std::string& socketPath) {
   sockaddr_un address{};
   if (!FillAddress(socketPath, &address)) return false;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  // The first copy may close its end before the request is written: no SIGPIPE for that.
-  bool asked = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-               send(fd, "raise\n", 6, MSG_NOSIGNAL) == 6;
+  const bool asked = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (asked) {
+    ssize_t ignored = send(fd, "raise\n", 6, MSG_NOSIGNAL);
+    (void)ignored;
+  }
   close(fd);
   return asked;
 }
