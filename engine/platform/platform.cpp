@@ -1,6 +1,7 @@
 // The table of backends, the choice among them, and the thin wrappers that forward each service to the chosen driver.
 #include "platform/platform.h"
 #include "platform/audio.h"
+#include "platform/threads.h"
 #include "platform/trace.h"
 
 #include <cstdio>
@@ -45,6 +46,8 @@ bool Select(const char* name) {
 void Shutdown() {
   if (started) {
     DropPreparedAudio();  // an output opened early for a program that ends before using it
+    // Every thread of ours ends before SDL stops under it.
+    StopThreads();
     driver->quit();
   }
   started = false;
