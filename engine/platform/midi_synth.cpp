@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -53,15 +54,45 @@ struct Loader {
 // Never destroyed: the audio thread may still render while the program exits.
 Loader& loader = *new Loader;
 
+// Set while a stop is asked of the loading or readying work: the font's reads then fail, so
+// FluidSynth gives up the sample it decodes (an instrument of a compressed font can take a
+// second) instead of finishing it. Read by FluidSynth's file reads, on whichever thread.
+std::atomic<bool> refuseReads{false};
+
+// FluidSynth's reads of the font, through stdio, refused while a stop is asked.
+void* OpenFont(const char* path) { return std::fopen(path, "rb"); }
+int ReadFont(void* buffer, fluid_long_long_t count, void* handle) {
+  if (refuseReads.load(std::memory_order_relaxed)) return FLUID_FAILED;
+  const size_t wanted = static_cast<size_t>(count);
+  return std::fread(buffer, 1, wanted, static_cast<FILE*>(handle)) == wanted ? FLUID_OK
+                                                                            : FLUID_FAILED;
+}
+int SeekFont(void* handle, fluid_long_long_t offset, int origin) {
+  return fseeko(static_cast<FILE*>(handle), static_cast<off_t>(offset), origin) == 0 ? FLUID_OK
+                                                                                     : FLUID_FAILED;
+}
+int CloseFont(void* handle) { return std::fclose(static_cast<FILE*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED; }
+fluid_long_long_t TellFont(void* handle) { return ftello(static_cast<FILE*>(handle)); }
+
 bool Stopping() {
   std::lock_guard<std::mutex> guard(loader.lock);
   return loader.stopping;
 }
 
+void Stopped() {  // loader.lock held
+  loader.stopping = false;
+  refuseReads = false;
+}
+
+// Only work under way is asked: a thread that has finished (and is not yet joined) leaves the
+// flags alone. The work clears them when it ends.
 void AskToStop() {
   std::lock_guard<std::mutex> guard(loader.lock);
+  if (loader.phase != Loader::kLoading && !loader.pinning) return;
   loader.stopping = true;
+  refuseReads = true;
 }
+
 
 // The loading and readying work runs on one thread at a time; the thread before has finished
 // its work when the next is wanted (the phase and pinning flags say so), so the join is short.
@@ -72,7 +103,7 @@ void StartWork(const char* name, std::function<void()> work) {
     std::lock_guard<std::mutex> guard(loader.lock);
     previous = loader.thread;
     loader.thread = 0;
-    loader.stopping = false;
+    Stopped();
   }
   JoinThread(previous);
   ThreadId id = StartThread(name, std::move(work), AskToStop);
@@ -219,6 +250,7 @@ void PrepareWanted() {
     if (stopped) break;
   } while (loader.pinnedVersion != loader.wantedVersion);
   loader.pinning = false;
+  Stopped();
   VU_TRACE_STARTUP_ONCE("first piece's instruments loaded");
   loader.ended.notify_all();
 }
@@ -231,6 +263,7 @@ void AbandonLoad(fluid_settings_t* settings, fluid_synth_t* synth) {
   if (settings != nullptr) Api().delete_fluid_settings(settings);
   std::lock_guard<std::mutex> guard(loader.lock);
   loader.phase = Loader::kIdle;
+  Stopped();
   loader.ended.notify_all();
 }
 
@@ -241,6 +274,7 @@ void Load(int sampleRate) {
     TraceStartup("no FluidSynth");
     std::lock_guard<std::mutex> guard(loader.lock);
     loader.phase = Loader::kFailed;
+    Stopped();
     loader.ended.notify_all();
     return;
   }
@@ -265,6 +299,14 @@ void Load(int sampleRate) {
     // is well over a hundred megabytes, and a piece uses a handful of its instruments.
     Api().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     synth = Api().new_fluid_synth(settings);
+  }
+  // The font is read through our own file reads, which a stop makes fail (tried first; the
+  // library's own loader stays behind it).
+  if (synth != nullptr) {
+    if (fluid_sfloader_t* reader = Api().new_fluid_defsfloader(settings)) {
+      Api().fluid_sfloader_set_callbacks(reader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
+      Api().fluid_synth_add_sfloader(synth, reader);
+    }
   }
   int fontId = FLUID_FAILED;
   if (synth != nullptr && LooksLikeSoundFont(font)) fontId = Api().fluid_synth_sfload(synth, font.c_str(), 0);
@@ -294,6 +336,7 @@ void Load(int sampleRate) {
     loader.phase = loaded ? Loader::kReady : Loader::kFailed;
     loader.pinning = loaded;
     if (!loaded) {
+      Stopped();
       loader.ended.notify_all();
       return;
     }

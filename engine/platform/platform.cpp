@@ -48,6 +48,7 @@ void Shutdown() {
     DropPreparedAudio();  // an output opened early for a program that ends before using it
     // Every thread of ours ends before SDL stops under it.
     StopThreads();
+    TraceStartup("threads stopped");
     driver->quit();
   }
   started = false;

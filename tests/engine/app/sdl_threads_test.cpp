@@ -1,5 +1,6 @@
 // The sdl backend's threads against the main thread, in a real window with music: the screen
-// set up again while the soundfont loads, a quit on the second frame, and no audio device.
+// set up again while the soundfont loads, a quit on the second frame and one while the font
+// loads, and no audio device.
 // Each run is a program of its own (this test program started again) that must end with
 // status 0. Needs an X
 // server (DISPLAY); skipped without one. scripts/test runs these under Xvfb in the
@@ -64,6 +65,7 @@ void Frame() {
 const SdlRun kRuns[] = {
     {"screen set up again while the soundfont loads", "dummy", 4, 30},
     {"quit on the second frame", "dummy", 0, 2},
+    {"quit while the soundfont loads", "dummy", 0, 5},
     {"no audio device", "vu-no-such-driver", 3, 20},
 };
 
