@@ -81,7 +81,9 @@ TEST(SdlThreads, RunsWithMusicEndCleanly) {
   for (int i = 0; i < static_cast<int>(std::size(kRuns)); ++i) {
     SCOPED_TRACE(kRuns[i].what);
     const std::string log = dir.File("run.log");
-    const std::string command = "VU_SDL_THREADS_RUN=" + std::to_string(i) +
+    // The X and D-Bus libraries' leaks (an AddressSanitizer build) are not ours.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 VU_SDL_THREADS_RUN=" +
+                                std::to_string(i) +
                                 " VU_SDL_THREADS_DIR='" + dir.File(".") +
                                 "' /proc/" + std::to_string(getpid()) +
                                 "/exe --gtest_filter=SdlThreads.RunsWithMusicEndCleanly >'" + log +
