@@ -427,8 +427,10 @@ TEST_F(MusicTest, TheSynthesiserIsFreedOnlyBetweenRenders) {
   }
   done = true;
   mixer.join();
-  Render(4000);  // the font loaded again, and the loop still sounds
-  EXPECT_LT(LongestQuiet(out_, 2, 0, rendered_, kQuiet), rendered_);
+  // A fresh synthesiser holds none of the notes sounding before: the piece starts again.
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  Render(4000);
+  EXPECT_NEAR(FrequencyAt(1000), KeyFrequency(57), 3.0);
 }
 
 TEST_F(MusicTest, NotificationsThatDoNotMeanTheEndChangeNothing) {
