@@ -201,8 +201,8 @@ __attribute__((target("avx2,bmi"), always_inline)) inline void TwoRuns(uint16_t*
   std::memcpy(row + (p >> 48), &b, sizeof b);
 }
 __attribute__((target("avx2,bmi"))) void RunRowAvx2(uint16_t* row, int width, const uint32_t* run,
-                                              const uint32_t* last, uint32_t whole,
-                                              const uint16_t* texture) {
+                                                    const uint32_t* last, uint32_t whole,
+                                                    const uint16_t* texture) {
   // The loop tests nothing but its end: eight runs cost one add and one compare-and-branch.
   const uint32_t* const eights = run + (whole & ~7u);
   for (; run != eights; run += 8) {

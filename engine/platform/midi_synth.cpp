@@ -65,13 +65,15 @@ int ReadFont(void* buffer, fluid_long_long_t count, void* handle) {
   if (refuseReads.load(std::memory_order_relaxed)) return FLUID_FAILED;
   const size_t wanted = static_cast<size_t>(count);
   return std::fread(buffer, 1, wanted, static_cast<FILE*>(handle)) == wanted ? FLUID_OK
-                                                                            : FLUID_FAILED;
+                                                                             : FLUID_FAILED;
 }
 int SeekFont(void* handle, fluid_long_long_t offset, int origin) {
   return fseeko(static_cast<FILE*>(handle), static_cast<off_t>(offset), origin) == 0 ? FLUID_OK
-                                                                                     : FLUID_FAILED;
+                                                                                      : FLUID_FAILED;
 }
-int CloseFont(void* handle) { return std::fclose(static_cast<FILE*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED; }
+int CloseFont(void* handle) {
+  return std::fclose(static_cast<FILE*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED;
+}
 fluid_long_long_t TellFont(void* handle) { return ftello(static_cast<FILE*>(handle)); }
 
 bool Stopping() {
@@ -168,8 +170,8 @@ bool LooksLikeSoundFont(const std::string& path) {
     // pad byte, and FluidSynth reads them so: the pad is skipped only when a chunk follows it.
     if ((length & 1) != 0 && pos + 1 + 4 <= end) {
       unsigned char id[4] = {};
-      const bool read = std::fseek(f, static_cast<long>(pos), SEEK_SET) == 0 &&
-                        std::fread(id, 1, 4, f) == 4;
+      const bool read =
+          std::fseek(f, static_cast<long>(pos), SEEK_SET) == 0 && std::fread(id, 1, 4, f) == 4;
       if (read && std::memcmp(id, "LIST", 4) != 0) pos += 1;
     }
   }
@@ -350,9 +352,9 @@ std::string ChooseSoundFont(const char* environment, const std::string& synthDef
                             const std::vector<std::string>& folders) {
   if (environment != nullptr && IsRegularFile(environment)) return environment;
   if (IsRegularFile(synthDefault)) return synthDefault;
-  static const char* const kKnown[] = {"default-GM.sf2",          "FluidR3_GM.sf2",
-                                       "TimGM6mb.sf2",            "default-GM.sf3",
-                                       "MuseScore_General.sf3",   "MuseScore_General_Lite.sf3",
+  static const char* const kKnown[] = {"default-GM.sf2",        "FluidR3_GM.sf2",
+                                       "TimGM6mb.sf2",          "default-GM.sf3",
+                                       "MuseScore_General.sf3", "MuseScore_General_Lite.sf3",
                                        "FluidR3Mono_GM.sf3"};
   for (const std::string& folder : folders) {
     for (const char* name : kKnown) {

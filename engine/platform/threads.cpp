@@ -19,8 +19,8 @@ struct Entry {
   ThreadId id = 0;
   std::string name;
   std::function<void()> stop;
-  std::mutex joining;  // one joiner at a time; a second waits for the first
-  std::thread thread;  // under joining
+  std::mutex joining;   // one joiner at a time; a second waits for the first
+  std::thread thread;   // under joining
   std::thread::id tid;  // the thread's, under the registry's lock
 };
 
@@ -98,8 +98,7 @@ ThreadId StartThread(const char* name, std::function<void()> work, std::function
   return Start(name, std::move(work), std::move(stop), true);
 }
 
-ThreadId StartLoopThread(const char* name, std::function<void()> work,
-                         std::function<void()> stop) {
+ThreadId StartLoopThread(const char* name, std::function<void()> work, std::function<void()> stop) {
   return Start(name, std::move(work), std::move(stop), false);
 }
 

@@ -172,8 +172,8 @@ void ChangeRate(int rate) {
 
 // The render itself (lock held). A null accumulator renders for nothing; without the
 // synthesiser (clockOnly) the piece only moves on in time.
-void RenderLocked(int32_t* accumulator, int frames, int channels, int rate, float level,
-                  bool wait, bool clockOnly = false) {
+void RenderLocked(int32_t* accumulator, int frames, int channels, int rate, float level, bool wait,
+                  bool clockOnly = false) {
   bool advancing = player.piece && player.playing;
   fluid_synth_t* synth = nullptr;
   if (!clockOnly) {

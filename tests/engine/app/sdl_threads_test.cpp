@@ -82,12 +82,10 @@ TEST(SdlThreads, RunsWithMusicEndCleanly) {
     SCOPED_TRACE(kRuns[i].what);
     const std::string log = dir.File("run.log");
     // The X and D-Bus libraries' leaks (an AddressSanitizer build) are not ours.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 VU_SDL_THREADS_RUN=" +
-                                std::to_string(i) +
-                                " VU_SDL_THREADS_DIR='" + dir.File(".") +
-                                "' /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=SdlThreads.RunsWithMusicEndCleanly >'" + log +
-                                "' 2>&1";
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 VU_SDL_THREADS_RUN=" + std::to_string(i) +
+        " VU_SDL_THREADS_DIR='" + dir.File(".") + "' /proc/" + std::to_string(getpid()) +
+        "/exe --gtest_filter=SdlThreads.RunsWithMusicEndCleanly >'" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << vutest::ReadFile(log);
   }

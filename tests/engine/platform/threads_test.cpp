@@ -1,6 +1,8 @@
 // The owner of the engine's threads: each runs under its name and is listed until joined;
 // StopThreads asks them all to stop and joins them; a thread the system refuses leaves the work
 // to the caller (or, for a loop, leaves it undone). The engine's own threads end at shutdown.
+#include "platform/threads.h"
+
 #include <pthread.h>
 
 #include <atomic>
@@ -9,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/threads.h"
 #include "support/vutest.h"
 
 namespace {
@@ -52,8 +53,8 @@ class ThreadsTest : public ::testing::Test {
 
 TEST_F(ThreadsTest, AThreadRunsUnderItsNameAndIsListedUntilJoined) {
   Held held;
-  const vuPlatform::ThreadId id = vuPlatform::StartThread(
-      "vu test holding a long name", [&] { held.Run(); });
+  const vuPlatform::ThreadId id =
+      vuPlatform::StartThread("vu test holding a long name", [&] { held.Run(); });
   ASSERT_NE(id, 0u);
   EXPECT_TRUE(Listed("vu test holding a long name"));
   held.End();
@@ -83,7 +84,9 @@ TEST_F(ThreadsTest, WithoutAThreadTheWorkIsDoneByTheCaller) {
   EXPECT_EQ(vuPlatform::StartThread("vu test", [&] { ranOn = std::this_thread::get_id(); }), 0u);
   EXPECT_EQ(ranOn, std::this_thread::get_id());
   bool looped = false;
-  EXPECT_EQ(vuPlatform::StartLoopThread("vu test loop", [&] { looped = true; }, [] {}), 0u);
+  EXPECT_EQ(vuPlatform::StartLoopThread(
+                "vu test loop", [&] { looped = true; }, [] {}),
+            0u);
   EXPECT_FALSE(looped) << "work that lasts until stopped would never return here";
   EXPECT_TRUE(ThreadNames().empty());
 }

@@ -59,8 +59,8 @@ class SoundFontKindsTest : public vutest::EngineTest {
     vuSound::PlayMusic(name.c_str(), 0);
     std::vector<int32_t> out(static_cast<size_t>(kRate) / 2 * 2, 0);
     for (size_t at = 0; at < out.size(); at += 735 * 2)
-      vuSound::MixMusic(out.data() + at, static_cast<int>(std::min<size_t>(735, (out.size() - at) / 2)),
-                        2, kRate);
+      vuSound::MixMusic(out.data() + at,
+                        static_cast<int>(std::min<size_t>(735, (out.size() - at) / 2)), 2, kRate);
     return musictest::MeasureFrequency(out, 2, kRate / 5, 4000, kRate);
   }
 };
@@ -83,7 +83,8 @@ TEST_F(SoundFontKindsTest, EveryKindPlaysItsNoteAtItsPitch) {
   const Case cases[] = {
       {"SoundFont 2", SoundFontWithSample(words, kSineFrames, 1, 2)},
       {"SoundFont 3", SoundFontWithSample(ogg, oggEnd, 1 | 0x10, 3)},
-      {"SoundFont 3, odd sample list with its pad byte", SoundFontWithSample(oddOgg, oggEnd, 0x11, 3)},
+      {"SoundFont 3, odd sample list with its pad byte",
+       SoundFontWithSample(oddOgg, oggEnd, 0x11, 3)},
       {"SoundFont 3, odd sample list without a pad byte",
        SoundFontWithSample(oddOgg, oggEnd, 0x11, 3, false)},
   };
