@@ -3,22 +3,22 @@
 #pragma once
 #include <cstdint>
 
-#include "draw/blend.h"
+#include "draw/blend/blend.h"
 #include "draw/blit.h"
 #include "draw/color.h"
 #include "draw/fill.h"
-#include "draw/image_pack.h"
+#include "draw/packs/image_pack.h"
 #include "draw/objects.h"
-#include "draw/pixel_effects.h"
-#include "draw/primitives.h"
-#include "draw/rotate.h"
+#include "draw/primitives/pixel_effects.h"
+#include "draw/primitives/primitives.h"
+#include "draw/geometry/rotate.h"
 #include "draw/screen_state.h"
 #include "draw/startup_pictures.h"
 #include "draw/tables.h"
-#include "draw/text.h"
-#include "draw/text_state.h"
-#include "draw/transform.h"
-#include "draw/wipe.h"
+#include "draw/text/text.h"
+#include "draw/text/text_state.h"
+#include "draw/geometry/transform.h"
+#include "draw/geometry/wipe.h"
 
 namespace vuDraw {
 
