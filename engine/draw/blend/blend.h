@@ -5,11 +5,6 @@
 
 namespace vuDraw {
 
-// What the blend members keep between calls.
-struct BlendState {
-  int glowNoisePosition = 0;  // DrawGlow's read position in noiseTable, kept between calls
-};
-
 // Every member draws the source rectangle (srcLeft, srcTop)-(srcRight, srcBottom) of draw object
 // obj with its top-left corner at (x, y) of the back buffer. Every member returns 1 when done
 // (also when clipping left nothing) and 0 when a surface could not be locked or the rectangle

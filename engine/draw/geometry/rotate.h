@@ -4,38 +4,8 @@
 // surface could not be locked.
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace vuDraw {
-
-inline constexpr int kTunnelEntries = 640 * 480;  // the tunnel table's size, one screen
-
-// One pixel of the tunnel: the texture position it shows.
-struct TunnelEntry {
-  int16_t u = 0;  // texture column, 0 .. texWidth - 1
-  int16_t v = 0;  // texture row, 0 .. texHeight - 1
-};
-
-// The table BuildTunnel made and the sizes it was made for.
-struct TunnelState {
-  std::unique_ptr<TunnelEntry[]> tunnelTable;  // kTunnelEntries, made by the first BuildTunnel
-  // Each entry as one index into the texture laid out in blocks of 16 x 16 texels, without
-  // padding: in 16 bits when the texture has at most 65536 pixels, else in 32 bits.
-  std::unique_ptr<uint16_t[]> tunnelIndex16;
-  std::unique_ptr<uint32_t[]> tunnelIndex;
-  // With 16-bit indices, each row also as runs of equal entries (neighbours mostly show the
-  // same texel), 1..8 entries long: index | first column << 16. tunnelRowRuns[j] is row j's
-  // first run (one more for the end); the first tunnelRowWhole[j] runs of row j start at least
-  // 8 entries before the row's end.
-  std::vector<uint32_t> tunnelRuns;
-  std::vector<uint32_t> tunnelRowRuns;
-  std::vector<uint32_t> tunnelRowWhole;
-  int tunnelTexWidth = 0;   // the texture's width in pixels
-  int tunnelTexHeight = 0;  // the texture's height in pixels
-  int tunnelWidth = 0;      // the table's width in pixels (0: no table yet)
-  int tunnelHeight = 0;     // the table's height in pixels
-};
 
 // The source rectangle of draw object obj turned by angle degrees (any value; it wraps) about
 // the centre of the frame (left, top)-(right, bottom), 0 pixels left out, clipped to clipRect

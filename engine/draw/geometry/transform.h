@@ -6,20 +6,6 @@
 
 namespace vuDraw {
 
-// Each animated effect keeps one phase or scroll of its own, whoever calls it, advanced by
-// speed x frameSeconds on every call.
-struct TransformState {
-  float wavePhase = 0.0f;  // degrees
-  int waveRowSign = 1;     // interlaced waves: flips after every row, also from call to call
-  float tiledScrollX = 0.0f;  // DrawTiledScroll's horizontal offset, pixels in -width..0
-  float tiledScrollY = 0.0f;  // DrawTiledScroll's vertical offset, pixels in -height..0
-  float waveScrollPhase = 0.0f;  // degrees
-  float waveScrollRows = 0.0f;   // DrawWaveScroll's scroll, rows in 0 .. height - 1
-  float tiledWavePhase = 0.0f;  // degrees
-  float tiledWaveRows = 0.0f;   // DrawTiledWaveScroll's scroll, rows in 0 .. tile height - 1
-  float rollPhase = 0.0f;  // rows
-};
-
 // The source at (x, y), each row moved sideways by cos(row / rowsPerDegree + phase degrees) x
 // amplitude (rowsPerDegree 0: one degree a row); interlaced non-zero flips every other row.
 void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int obj, int srcLeft,

@@ -5,14 +5,6 @@
 
 namespace vuDraw {
 
-// The running wipe's settings, as StartWipe was given them.
-struct WipeRecord {
-  int wipeClosing = 0;     // 1: the rectangle closes to hide the picture, 0: it opens
-  int wipeKind = 0;        // 1..9
-  float wipeSpeed = 0.0f;  // pixels per second
-  int wipeBand = 0;        // pixels, kinds 8 and 9
-};
-
 // 0 while a wipe runs (nothing changes), else 1.
 int StartWipe(int closing, int kind, float speed, int band);
 // One frame of the running wipe; 0 when none runs.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/packs/screenshot.h"
 #include "draw/draw.h"
 #include "base/system.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "draw/primitives/pixel_effects.h"
+#include "draw/primitives/pixel_effects_state.h"
 #include "draw/surface.h"
 
 namespace vuDraw {

@@ -12,6 +12,7 @@
 #endif
 
 #include "draw/primitives/area.h"
+#include "draw/primitives/pixel_effects.h"
 #include "draw/draw.h"
 
 namespace vuDraw {

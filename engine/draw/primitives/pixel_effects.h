@@ -7,20 +7,6 @@
 
 namespace vuDraw {
 
-// Where a noise-driven effect reads the noise table next, and the smoke's step counter.
-struct NoiseWalk {
-  int position = 0;  // the next entry of the noise table
-  int counter = 0;   // pixels since the smoke last copied one unblurred
-};
-
-// Each noise-driven effect walks the noise table on its own, kept between calls.
-struct PixelEffectState {
-  NoiseWalk smokeWalk;      // Smoke's
-  NoiseWalk smokeFadeWalk;  // SmokeFade's
-  NoiseWalk noiseWalk;      // AddNoise's
-  NoiseWalk noiseRgbWalk;   // AddNoiseRGB's
-};
-
 // The area's picture rises about one row per call, lightly blurred; reads the row below the area.
 int Smoke(int x, int y, int w, int h);
 // Smoke that also fades: each field whose fade flag is non-zero drops by 1 where it is not 0.
