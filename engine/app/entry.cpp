@@ -16,7 +16,8 @@
 #include "app/runner.h"
 #include "app/app.h"
 #include "draw/startup_pictures.h"
-#include "draw/text.h"
+#include "draw/text/text.h"
+#include "sound/midi_player.h"
 #include "sound/sound.h"
 
 namespace vuSystem {
@@ -271,6 +272,8 @@ bool PumpOnce() {
     WindowProc(m);
     return true;
   }
+  // Music with no sound device moves on by the clock, so its end is posted as with sound.
+  vuSound::MidiFollowClock();
   if (RunnerActive()) return RunnerIdle();
   if (state.appActive) {
     if (currentGame.frameStep) currentGame.frameStep();

@@ -3,6 +3,7 @@
 
 #include "platform/audio.h"
 #include "platform/end_signals.h"
+#include "platform/threads.h"
 #include "platform/trace.h"
 
 #include <cstdio>
@@ -47,6 +48,9 @@ bool Select(const char* name) {
 void Shutdown() {
   if (started) {
     DropPreparedAudio();  // an output opened early for a program that ends before using it
+    // Every thread of ours ends before SDL stops under it.
+    StopThreads();
+    TraceStartup("threads stopped");
     driver->quit();
   }
   started = false;

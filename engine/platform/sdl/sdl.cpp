@@ -121,6 +121,7 @@ bool framePresented = false;
 
 void StartControllers() {
   controllersStarted = true;
+  vuPlatform::AwaitSdlAudioOpen();
   // SDL reads SDL_GAMECONTROLLERCONFIG itself when its controller part starts.
   controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!controllersUp) return;
@@ -206,10 +207,20 @@ bool ReadJoystick(int id, vuPlatform::JoystickReading* out) {
 
 // ---- window ----------------------------------------------------------------------------------
 
-bool Init() {
+// Every hint is set here, before any thread of ours starts: SDL's hints have no lock, and the
+// early audio open reads them while the window is made. The window surface is shown without a
+// renderer of SDL's own, which would load OpenGL (a user's SDL_FRAMEBUFFER_ACCELERATION still
+// wins); SDL's renderer, when chosen, scales by the nearest pixel.
+void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // SIGINT and SIGTERM are the engine's (end_signals.h): it ends the program as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+}
+
+bool Init() {
+  SetHints();
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
     std::fprintf(stderr, "%s: cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
                  program_invocation_short_name);
