@@ -12,6 +12,7 @@
 #include "platform/charset.h"
 #include "platform/host.h"
 #include "platform/trace.h"
+#include "app/replay.h"
 #include "app/runner.h"
 #include "app/app.h"
 #include "draw/startup_pictures.h"
@@ -34,7 +35,7 @@ void PrintUsage(FILE* out, const char* program) {
       "  --headless        run without a display (same as VU_PLATFORM=headless)\n"
       "  -h, --help        show this help and exit\n"
       "\n"
-      "Headless runner (with --headless):\n"
+      "Headless runner (with --headless; --seed, --trace and --record work in any run):\n"
       "  --frames N        stop after N frames (exit 0)\n"
       "  --fps F           virtual frame rate, 1..1000 (default 60)\n"
       "  --seed S          seed the random generator with S instead of the time\n"
@@ -152,10 +153,17 @@ int Main(int argc, char** argv, const Game& game) {
                  program, backendName);
     return 2;
   }
+  // A replay takes its script, seed and length from the recording, which must be sound.
+  if (!options.runner.replayFile.empty() && !PrepareReplay(&options.runner, game.title)) return 2;
   if (backend->script == nullptr && options.runner.used) {
     std::fprintf(stderr, "%s: the runner options need --headless\n", program);
     return 2;
   }
+  // A recording or a trace that cannot be written is said now, before anything starts.
+  if (!SessionOpen(options.runner, backend->script != nullptr)) return 2;
+  struct SessionFiles {
+    ~SessionFiles() { SessionClose(); }
+  } sessionFiles;
   // Finding and opening the fonts needs no display: it runs while the backend starts (SDL's
   // start under X takes tens of milliseconds) and the first font call takes the result over.
   vuDraw::PrepareFonts();
@@ -213,12 +221,17 @@ int Main(int argc, char** argv, const Game& game) {
 
   // 7. Instance, random seed, input method off.
   state.instanceHandle = 1;
-  Srand(options.runner.seedGiven ? options.runner.seed : static_cast<uint32_t>(std::time(nullptr)));
+  const uint32_t seed =
+      options.runner.seedGiven ? options.runner.seed : static_cast<uint32_t>(std::time(nullptr));
+  Srand(seed);
+  SessionSeed(seed);
   EnableIme(0);
 
   // 8-10. The game's start-up, a fresh frame clock (the loading time is not a frame), the pump.
   if (game.startup) game.startup();
   vuPlatform::TraceStartup("game start-up done");
+  if (!CheckReplayScreen()) ExitProgram(2);
+  SessionStarted();
   ResetFrameClock();
   while (PumpOnce()) {
   }
@@ -232,8 +245,10 @@ int Main(int argc, char** argv, const Game& game) {
 // The same ending as the pump's, reached from inside a frame.
 void ExitProgram(int status) {
   RunnerEndFrame();
+  SessionEndFrame();
   Shutdown();
   int runnerStatus = RunnerFinish();
+  SessionClose();
   if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
   state.mutexHandle = 0;
   vuPlatform::Shutdown();
@@ -246,12 +261,15 @@ bool PumpOnce() {
   vuPlatform::Message m;
   if (vuPlatform::PeekMessage(&m)) {
     if (m.kind == vuPlatform::kMsgQuit) return false;
+    SessionMessage(m);
     WindowProc(m);
     return true;
   }
   if (RunnerActive()) return RunnerIdle();
   if (state.appActive) {
+    SessionBeforeFrame();
     if (currentGame.frameStep) currentGame.frameStep();
+    SessionAfterFrame();
   } else {
     vuPlatform::WaitMessage();
   }

@@ -3,6 +3,7 @@
 #include "platform/audio.h"
 #include "platform/trace.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +55,22 @@ const Driver& Current() { return *driver; }
 const Script* CurrentScript() { return driver->script; }
 void LetTimePass(uint32_t ms) { driver->letTimePass(ms); }
 
-uint32_t Milliseconds() { return driver->milliseconds(); }
+namespace {
+// Set on the main thread while other threads may read the clock.
+std::atomic<void (*)(uint32_t)> clockWatcher{nullptr};
+bool (*joystickSource)(int id, JoystickReading* out) = nullptr;
+}  // namespace
+
+void SetClockWatcher(void (*watcher)(uint32_t ms)) {
+  clockWatcher.store(watcher, std::memory_order_release);
+}
+void SetJoystickSource(bool (*read)(int id, JoystickReading* out)) { joystickSource = read; }
+
+uint32_t Milliseconds() {
+  const uint32_t ms = driver->milliseconds();
+  if (auto watcher = clockWatcher.load(std::memory_order_acquire)) watcher(ms);
+  return ms;
+}
 uint64_t Nanoseconds() { return driver->nanoseconds(); }
 bool CreateMainWindow(const char* title, int width, int height, const WindowOptions& options) {
   return driver->createWindow(title, width, height, options);
@@ -92,6 +108,10 @@ PixelFormat DisplayFormatFromEnvironment() {
 }
 void EnableIme(bool enabled) { driver->enableIme(enabled); }
 bool ReadJoystick(int id, JoystickReading* out) {
+  if (id < 0 || id >= kJoystickCount) return false;
+  return joystickSource ? joystickSource(id, out) : driver->readJoystick(id, out);
+}
+bool ReadJoystickDevice(int id, JoystickReading* out) {
   if (id < 0 || id >= kJoystickCount) return false;
   return driver->readJoystick(id, out);
 }
