@@ -43,8 +43,8 @@ int Fail(std::string* error, const char* why) {
   return -1;
 }
 
-int ParseHeader(const char* word, char* const* words, int count, const char* rest,
-                ScriptEvent* e, std::string* error) {
+int ParseHeader(const char* word, char* const* words, int count, const char* rest, ScriptEvent* e,
+                std::string* error) {
   long long a = 0, b = 0;
   e->action = kScriptHeader;
   e->frame = 0;
@@ -52,7 +52,8 @@ int ParseHeader(const char* word, char* const* words, int count, const char* res
     e->key = kHeaderMagic;
     if (count != 2 || !ParseNumber(words[1], 1, 1000000, &a))
       return Fail(error, "expected \"vu-recording VERSION\"");
-    if (a != kRecordingVersion) return Fail(error, "a recording of a later format (version 1 is read)");
+    if (a != kRecordingVersion)
+      return Fail(error, "a recording of a later format (version 1 is read)");
     e->number = static_cast<long>(a);
     return 1;
   }
@@ -120,8 +121,8 @@ int ParseFrameLine(char* const* words, int count, ScriptEvent* e, std::string* e
     return 1;
   }
   // "FRAME KEY sysdown|sysup" and "FRAME KEY state down|up"; other key lines are a key script's.
-  const bool sys = count == 3 && (std::strcmp(words[2], "sysdown") == 0 ||
-                                  std::strcmp(words[2], "sysup") == 0);
+  const bool sys =
+      count == 3 && (std::strcmp(words[2], "sysdown") == 0 || std::strcmp(words[2], "sysup") == 0);
   const bool keyState = count >= 3 && std::strcmp(words[2], "state") == 0;
   if (!sys && !keyState) return 0;
   e->key = VirtualKeyFromName(what);
@@ -176,7 +177,9 @@ bool CheckRecording(std::vector<ScriptEvent> events, const std::string& title, l
     for (int kind : {kHeaderGame, kHeaderScreen, kHeaderSeed}) {
       if (seen[kind] == 0) {
         *error = Where(e.line) + "the header lacks its " +
-                 (kind == kHeaderGame ? "game" : kind == kHeaderScreen ? "screen" : "seed") +
+                 (kind == kHeaderGame     ? "game"
+                  : kind == kHeaderScreen ? "screen"
+                                          : "seed") +
                  " line before the first frame";
         return false;
       }

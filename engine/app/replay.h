@@ -52,13 +52,13 @@ bool CheckReplayScreen();
 // Opens what the options name (a recording, a trace of a live run); false with a message when
 // a file cannot be written. Nothing is open for a run without them.
 bool SessionOpen(const RunnerOptions& options, bool underRunner);
-void SessionSeed(uint32_t seed);      // the seed srand was given
-void SessionStarted();                // the game's start-up is done: the header goes out
+void SessionSeed(uint32_t seed);  // the seed srand was given
+void SessionStarted();            // the game's start-up is done: the header goes out
 void SessionMessage(const vuPlatform::Message& m);  // a message the pump took from the queue
-void SessionBeforeFrame();            // a frame is about to run
-void SessionAfterFrame();             // the frame has run: its lines go out, flushed
-void SessionEndFrame();               // the program ends inside a frame (ExitProgram)
-void SessionClose();                  // closes the files; nothing when none is open
-bool SessionTracing();                // a live trace is written (the pump's frames count)
+void SessionBeforeFrame();                          // a frame is about to run
+void SessionAfterFrame();                           // the frame has run: its lines go out, flushed
+void SessionEndFrame();                             // the program ends inside a frame (ExitProgram)
+void SessionClose();                                // closes the files; nothing when none is open
+bool SessionTracing();  // a live trace is written (the pump's frames count)
 
 }  // namespace vuSystem

@@ -162,9 +162,9 @@ void RunnerPrintUsage(FILE* out) {
 
 int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* o) {
   const char* a = argv[i];
-  static const char* const withValue[] = {"--frames", "--fps",       "--seed",   "--keys",
-                                          "--shot",   "--trace",     "--audio-out",
-                                          "--record", "--replay"};
+  static const char* const withValue[] = {"--frames",    "--fps",    "--seed",
+                                          "--keys",      "--shot",   "--trace",
+                                          "--audio-out", "--record", "--replay"};
   bool known = false;
   for (const char* name : withValue) known = known || std::strcmp(a, name) == 0;
   if (!known) return 0;

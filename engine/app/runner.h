@@ -15,9 +15,16 @@ namespace vuSystem {
 // A recording adds its own lines (replay.h): frame times, system keys, key states, the mouse, a
 // controller's rest, and the header at frame 0.
 enum ScriptAction {
-  kScriptKey, kScriptJoyAxis, kScriptJoyButton, kScriptJoyAttach,
-  kScriptFrameTime, kScriptSysKey, kScriptKeyState, kScriptMouse, kScriptJoyAttachAt,
-  kScriptHeader
+  kScriptKey,
+  kScriptJoyAxis,
+  kScriptJoyButton,
+  kScriptJoyAttach,
+  kScriptFrameTime,    // the frame's measured time (number, ms)
+  kScriptSysKey,       // a system-key message
+  kScriptKeyState,     // a key's state alone, no message
+  kScriptMouse,        // a button message: index 1 left, 2 right; value 0 up, 1 down, 2 double
+  kScriptJoyAttachAt,  // plugged in at rest at (index, value)
+  kScriptHeader        // a recording's header line (frame 0)
 };
 struct ScriptEvent {
   long frame = 0;
@@ -25,8 +32,8 @@ struct ScriptEvent {
   bool down = false;  // key or button down; attached
   int action = kScriptKey;
   int joystick = 0;
-  int index = 0;  // axis 0 = X, 1 = Y; button 1..32
-  int value = 0;  // axis position 0..65535
+  int index = 0;     // axis 0 = X, 1 = Y; button 1..32
+  int value = 0;     // axis position 0..65535
   long number = 0;   // a frame time in ms, a header's number
   int line = 0;      // the line of the script it came from
   std::string text;  // a header's word and value

@@ -26,9 +26,9 @@ struct Session {
   std::string recordName;
   FILE* trace = nullptr;  // a live run's trace; the runner writes its own
   uint32_t seed = 0;
-  long frames = 0;        // frames finished
-  std::string lines;      // the coming frame's lines, written when it ends
-  bool keys[256] = {};    // each key's state as the recording has told it
+  long frames = 0;      // frames finished
+  std::string lines;    // the coming frame's lines, written when it ends
+  bool keys[256] = {};  // each key's state as the recording has told it
   Pad pads[vuPlatform::kJoystickCount];
   bool inFrame = false;
   uint32_t frameClock = 0;  // lastFrameTime as the frame began
@@ -45,10 +45,10 @@ std::string KeyName(int vk) {
   static const struct {
     int code;
     const char* name;
-  } named[] = {{kVkLeft, "LEFT"},     {kVkRight, "RIGHT"},   {kVkUp, "UP"},
-               {kVkDown, "DOWN"},     {kVkEscape, "ESCAPE"}, {kVkReturn, "RETURN"},
-               {kVkSpace, "SPACE"},   {kVkShift, "SHIFT"},   {kVkControl, "CONTROL"},
-               {kVkMenu, "ALT"},      {kVkTab, "TAB"},       {kVkBack, "BACK"},
+  } named[] = {{kVkLeft, "LEFT"},       {kVkRight, "RIGHT"},    {kVkUp, "UP"},
+               {kVkDown, "DOWN"},       {kVkEscape, "ESCAPE"},  {kVkReturn, "RETURN"},
+               {kVkSpace, "SPACE"},     {kVkShift, "SHIFT"},    {kVkControl, "CONTROL"},
+               {kVkMenu, "ALT"},        {kVkTab, "TAB"},        {kVkBack, "BACK"},
                {kVkLButton, "LBUTTON"}, {kVkRButton, "RBUTTON"}};
   for (const auto& n : named)
     if (n.code == vk) return n.name;
@@ -67,7 +67,9 @@ void Line(const std::string& text) {
   session.lines += '\n';
 }
 
-int SignedHalf(uint32_t v) { return v >= 0x8000 ? static_cast<int>(v) - 0x10000 : static_cast<int>(v); }
+int SignedHalf(uint32_t v) {
+  return v >= 0x8000 ? static_cast<int>(v) - 0x10000 : static_cast<int>(v);
+}
 
 void WatchClock(uint32_t ms) {
   if (std::this_thread::get_id() != session.thread || !session.inFrame || session.clockRead) return;
@@ -124,8 +126,8 @@ bool SessionOpen(const RunnerOptions& options, bool underRunner) {
     session.recordName = options.recordFile;
     session.record = std::fopen(options.recordFile.c_str(), "w");
     if (session.record == nullptr) {
-      std::fprintf(stderr, "vu: cannot write the recording '%s': %s\n",
-                   options.recordFile.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "vu: cannot write the recording '%s': %s\n", options.recordFile.c_str(),
+                   std::strerror(errno));
       return false;
     }
   }
@@ -184,8 +186,11 @@ void SessionMessage(const vuPlatform::Message& m) {
       const bool dbl = m.kind == kMsgLButtonDblClk || m.kind == kMsgRButtonDblClk;
       const uint32_t packed = static_cast<uint32_t>(m.lParam);
       Line(std::string("MOUSE ") + (left ? "LEFT " : "RIGHT ") +
-           (up ? "up " : dbl ? "double " : "down ") + std::to_string(SignedHalf(packed & 0xFFFF)) +
-           " " + std::to_string(SignedHalf(packed >> 16)));
+           (up    ? "up "
+            : dbl ? "double "
+                  : "down ") +
+           std::to_string(SignedHalf(packed & 0xFFFF)) + " " +
+           std::to_string(SignedHalf(packed >> 16)));
       session.keys[left ? kVkLButton : kVkRButton] = !up;
       return;
     }
