@@ -35,7 +35,7 @@ void PrintUsage(FILE* out, const char* program) {
       "  --headless        run without a display (same as VU_PLATFORM=headless)\n"
       "  -h, --help        show this help and exit\n"
       "\n"
-      "Headless runner (with --headless; --seed, --trace and --record work in any run):\n"
+      "Headless runner (--seed, --trace and --record work in a window too):\n"
       "  --frames N        stop after N frames (exit 0)\n"
       "  --fps F           virtual frame rate, 1..1000 (default 60)\n"
       "  --seed S          seed the random generator with S instead of the time\n"
