@@ -11,6 +11,7 @@
 
 #include "platform/charset.h"
 #include "platform/host.h"
+#include "platform/scripted_input.h"
 #include "platform/trace.h"
 #include "app/replay.h"
 #include "app/runner.h"
@@ -155,12 +156,15 @@ int Main(int argc, char** argv, const Game& game) {
   }
   // A replay takes its script, seed and length from the recording, which must be sound.
   if (!options.runner.replayFile.empty() && !PrepareReplay(&options.runner, game.title)) return 2;
-  if (backend->script == nullptr && options.runner.used) {
+  // A replay runs in a real window too, on scripted input over the backend; the other runner
+  // options want the headless backend.
+  const bool scriptedInput = backend->script == nullptr && !options.runner.replayFile.empty();
+  if (backend->script == nullptr && options.runner.used && !scriptedInput) {
     std::fprintf(stderr, "%s: the runner options need --headless\n", program);
     return 2;
   }
   // A recording or a trace that cannot be written is said now, before anything starts.
-  if (!SessionOpen(options.runner, backend->script != nullptr)) return 2;
+  if (!SessionOpen(options.runner, backend->script != nullptr || scriptedInput)) return 2;
   struct SessionFiles {
     ~SessionFiles() { SessionClose(); }
   } sessionFiles;
@@ -177,7 +181,8 @@ int Main(int argc, char** argv, const Game& game) {
   } preparedPicturesRelease;
   if (!vuPlatform::Select(backendName)) return 1;  // the driver said why, in one line
   vuPlatform::TraceStartup(backendName);
-  const bool scripted = backend->script != nullptr;
+  if (scriptedInput) vuPlatform::StartScriptedInput();
+  const bool scripted = backend->script != nullptr || scriptedInput;
 
   // 1. Defaults; the frame clock starts from now. The engine always counts as full screen:
   // --window only changes how the platform shows the picture.
@@ -185,9 +190,10 @@ int Main(int argc, char** argv, const Game& game) {
   state.lastFrameTime = TimeGetTime();
 
   // 2. Single instance: a second copy asks the first to come forward and leaves. A scripted
-  // backend has no window to raise, so test runs may overlap.
+  // backend has no window to raise, so test runs may overlap; a replay in a window is no second
+  // copy of the game either.
   std::string title = vuPlatform::Cp932ToUtf8(game.title);
-  if (backend->singleInstance) {
+  if (backend->singleInstance && !scriptedInput) {
     if (!vuPlatform::AcquireSingleInstance((title + ":VuMutex").c_str(), RaiseRequested)) {
       vuPlatform::Shutdown();
       return 0;

@@ -281,31 +281,43 @@ bool PrepareReplay(RunnerOptions* options, const char* title) {
     std::fprintf(stderr, "vu: cannot read the recording '%s': %s\n", name, std::strerror(errno));
     return false;
   }
+  // Days of play fit many times over; a file without end (a device) is not read for ever.
+  constexpr size_t kMostBytes = size_t{256} << 20;
   std::string bytes;
   char buffer[4096];
   size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  while (bytes.size() <= kMostBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.append(buffer, n);
   const bool readError = std::ferror(f) != 0;
   std::fclose(f);
-  if (readError) {
-    std::fprintf(stderr, "vu: cannot read the recording '%s'\n", name);
+  if (readError || bytes.size() > kMostBytes) {
+    std::fprintf(stderr, "vu: cannot read the recording '%s': %s\n", name,
+                 readError ? "read error" : "larger than 256 MiB");
     return false;
   }
+  std::string error;
+  if (!ReadRecording(bytes, title, options, &error)) {
+    std::fprintf(stderr, "vu: %s: %s\n", name, error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadRecording(std::string bytes, const char* title, RunnerOptions* options,
+                   std::string* error) {
   // A recording cut while a line was being written (the program was killed) ends in part of a
   // line: that belongs to a frame that never finished, so it goes.
   const size_t lastNewline = bytes.rfind('\n');
   bytes.resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
   std::vector<ScriptEvent> events;
-  std::string error;
   FILE* in = bytes.empty() ? nullptr : fmemopen(bytes.data(), bytes.size(), "r");
-  bool ok = in != nullptr && ParseKeyScript(in, &events, &error);
+  bool ok = in != nullptr && ParseKeyScript(in, &events, error);
   if (in) std::fclose(in);
   long frames = 0;
   uint32_t seed = 0;
-  if (ok) ok = CheckRecording(events, vuPlatform::Cp932ToUtf8(title), &frames, &seed, &error);
+  if (ok) ok = CheckRecording(events, vuPlatform::Cp932ToUtf8(title), &frames, &seed, error);
   if (!ok) {
-    if (error.empty()) error = "line 1: not a recording: the file is empty";
-    std::fprintf(stderr, "vu: %s: %s\n", name, error.c_str());
+    if (error->empty()) *error = "line 1: not a recording: the file is empty";
     return false;
   }
   options->used = true;

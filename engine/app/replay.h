@@ -44,6 +44,9 @@ bool TakeRecordedFrameTime(uint32_t* ms);
 // Reads options->replayFile for the game titled title (CP932): checks it, and sets the runner's
 // script, seed and frame count from it. False with a message (file, line, why) on standard error.
 bool PrepareReplay(RunnerOptions* options, const char* title);
+// The same for a recording's bytes: false with *error naming the line and why.
+bool ReadRecording(std::string bytes, const char* title, RunnerOptions* options,
+                   std::string* error);
 // After the game's start-up: false with a message when the game's screen is not the recording's.
 bool CheckReplayScreen();
 

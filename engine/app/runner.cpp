@@ -156,7 +156,8 @@ void RunnerPrintUsage(FILE* out) {
       "  --trace FILE      one JSON line per frame (what the game reports); any backend\n"
       "  --record FILE     record the session (any backend): seed, and per frame its inputs\n"
       "                    and measured time, as a key script with frame times\n"
-      "  --replay FILE     play a recording back: its seed, inputs and frame times\n"
+      "  --replay FILE     play a recording back (headless or in a window): its seed,\n"
+      "                    inputs and frame times\n"
       "  --audio-out FILE  write everything the mixer produced as a 16-bit stereo WAVE\n");
 }
 

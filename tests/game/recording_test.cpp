@@ -39,8 +39,9 @@ class RecordingTest : public ::testing::Test {
   vutest::TempDir dir_;
 };
 
-// What a player sends: the recording and the trace of a window run, keys and a controller mixed.
-TEST_F(RecordingTest, ALiveRunInAWindowReplaysHeadlessToTheSameTrace) {
+// What a player sends: the recording and the trace of a window run, keys and a controller mixed;
+// replayed headless and in a window, it gives the same trace.
+TEST_F(RecordingTest, ALiveRunInAWindowReplaysToTheSameTrace) {
   if (Status("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
     GTEST_SKIP() << "needs xvfb-run and xdotool";
   vutest::UseSmallSoundFont();
@@ -70,6 +71,22 @@ TEST_F(RecordingTest, ALiveRunInAWindowReplaysHeadlessToTheSameTrace) {
 
   ASSERT_EQ(RunGame("--replay live.rec --trace replay.jsonl"), 0) << vutest::ReadFile("err.txt");
   EXPECT_TRUE(vutest::ReadFile("replay.jsonl") == live) << "the replay's trace differs";
+
+  // Replayed in a window, where the keys pressed meanwhile change nothing.
+  vutest::WriteFile("window.sh",
+                    "\"$0\" --window --replay live.rec --trace window.jsonl & pid=$!\n"
+                    "wid=$(xdotool search --sync --onlyvisible --pid $pid | head -n 1)\n"
+                    "xdotool windowfocus --sync $wid 2>/dev/null\n"
+                    "for k in Escape Left x Escape; do xdotool keydown $k; sleep 0.3; "
+                    "xdotool keyup $k; sleep 0.2; done\n"
+                    "wait $pid\n");
+  const std::string window =
+      "env VU_PLATFORM=sdl SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$PWD/run "
+      "ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' "
+      "/bin/sh -c \"$(cat window.sh)\" " +
+      kProgram + " 2>window-err.txt";
+  ASSERT_EQ(Status(window), 0) << vutest::ReadFile("window-err.txt");
+  EXPECT_TRUE(vutest::ReadFile("window.jsonl") == live) << "the window replay's trace differs";
 }
 
 // Killed in the middle of its run, the recording keeps every frame it finished: the replay plays
