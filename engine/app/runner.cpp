@@ -232,6 +232,8 @@ bool RunnerStart(const RunnerOptions& options) {
     return false;
   }
   runner.driver->setClock(0);
+  uint32_t stale = 0;
+  TakeRecordedFrameTime(&stale);  // a time an earlier run left untaken
   if (options.scriptGiven) {
     runner.script = options.script;
   } else if (!options.keysFile.empty()) {
