@@ -76,8 +76,8 @@ class MixTest : public ::testing::Test {
     const std::string out = dir_.File(folder + "-" + std::to_string(seed) + ".wav");
     const std::string command = "cd " + folder + " && VU_SOUNDFONT=" + kSoundFont +
                                 " ./punimaru --headless --frames " + std::to_string(kFrames) +
-                                " --seed " + std::to_string(seed) + " --keys " +
-                                dir_.File(keys) + " --audio-out " + out + " >/dev/null 2>&1";
+                                " --seed " + std::to_string(seed) + " --keys " + dir_.File(keys) +
+                                " --audio-out " + out + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     return Samples(vutest::ReadFile(out));

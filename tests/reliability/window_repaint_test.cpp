@@ -42,8 +42,9 @@ TEST(WindowRepaint, AnUncoveredWindowShowsItsLastPictureAgainWithoutRunningAFram
       "xdotool windowraise $gw; sleep 1; import -window $gw after.png; "
       "compare -metric AE before.png after.png null: 2> diff.txt; "
       "kill $g $p; wait; exit 0";
-  launch.args = {"-a", "-s", "-screen 0 1920x1200x24", "/bin/sh", "-c", script,
-                 reltest::BuildDir() + "/punimaru", reltest::BuildDir() + "/example_gallery"};
+  launch.args = {
+      "-a", "-s",   "-screen 0 1920x1200x24",          "/bin/sh",
+      "-c", script, reltest::BuildDir() + "/punimaru", reltest::BuildDir() + "/example_gallery"};
   const reltest::Outcome o = reltest::RunProgram("/usr/bin/xvfb-run", launch);
   ASSERT_TRUE(o.exited && o.status == 0) << "status " << o.status << "\n" << o.err;
   // The gallery did lie over the game's window (its grab then shows the gallery's pixels).

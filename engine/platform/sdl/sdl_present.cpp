@@ -259,8 +259,10 @@ void Stop() {
 namespace {
 void Show(const uint16_t* pixels, int width, int height, int pitchPixels,
           const vuPlatform::PixelFormat& format) {
-  if (st.surfaceWay) PresentToSurface(pixels, width, height, pitchPixels, format);
-  else if (st.renderer) PresentToRenderer(pixels, width, height, pitchPixels, format);
+  if (st.surfaceWay)
+    PresentToSurface(pixels, width, height, pitchPixels, format);
+  else if (st.renderer)
+    PresentToRenderer(pixels, width, height, pitchPixels, format);
 }
 }  // namespace
 
