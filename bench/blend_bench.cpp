@@ -18,7 +18,7 @@
 
 #include "bench_pixels.h"
 #include "bench_times.h"
-#include "draw/blend_rows.h"
+#include "draw/blend/blend_rows.h"
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/image_pack_format.h"
+#include "draw/packs/image_pack_format.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

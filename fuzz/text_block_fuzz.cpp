@@ -4,7 +4,7 @@
 // and surfaces for any string, including a lead byte at the very end.
 #include <string>
 
-#include "draw/text_block.h"
+#include "draw/text/text_block.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

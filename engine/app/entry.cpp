@@ -15,7 +15,7 @@
 #include "app/runner.h"
 #include "app/app.h"
 #include "draw/startup_pictures.h"
-#include "draw/text.h"
+#include "draw/text/text.h"
 #include "sound/sound.h"
 
 namespace vuSystem {

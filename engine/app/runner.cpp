@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "draw/draw.h"
+#include "draw/packs/screenshot.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "sound/sound.h"

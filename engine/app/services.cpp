@@ -3,6 +3,7 @@
 // the joystick; vuSystem::Shutdown releases them again before the window goes.
 #include "app/app.h"
 #include "draw/draw.h"
+#include "draw/text/text.h"
 #include "platform/host.h"
 #include "platform/trace.h"
 #include "sound/sound.h"

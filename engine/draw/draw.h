@@ -1,24 +1,20 @@
-// vuDraw: the screen and its presentation, draw objects, blits and clipping, blends, text, and
-// the geometric effects and clip-rectangle wipes.
+// vuDraw's core: the one record of the screen, the draw objects and every family's state, and the
+// screen's set-up and presentation. Each family's operations are declared in its own folder
+// (blend/, geometry/, primitives/, text/, packs/); vu.h gathers them for a game.
 #pragma once
 #include <cstdint>
 
-#include "draw/blend.h"
+#include "draw/blend/blend_state.h"
 #include "draw/blit.h"
 #include "draw/color.h"
 #include "draw/fill.h"
-#include "draw/image_pack.h"
+#include "draw/geometry/geometry_state.h"
 #include "draw/objects.h"
-#include "draw/pixel_effects.h"
-#include "draw/primitives.h"
-#include "draw/rotate.h"
+#include "draw/primitives/pixel_effects_state.h"
 #include "draw/screen_state.h"
 #include "draw/startup_pictures.h"
 #include "draw/tables.h"
-#include "draw/text.h"
-#include "draw/text_state.h"
-#include "draw/transform.h"
-#include "draw/wipe.h"
+#include "draw/text/text_state.h"
 
 namespace vuDraw {
 
@@ -58,13 +54,6 @@ void ToggleBackdrop();  // shows or hides the backdrop viewer; with an extent of
 // Shutdown's release of the graphics: every draw object's surface, the back buffer and the
 // primary surface, then the device.
 void ReleaseGraphics();
-
-// ---- screenshots --------------------------------------------------------------------------------
-
-// The top-left width x height of the back buffer as a 24-bit BMP beside the executable.
-int SaveScreenshot(const char* fileName, int width, int height);
-// The whole screen as a 24-bit BMP at a path used as given (the headless runner's --shot).
-int SaveScreenshot(const char* path);
 
 }  // namespace vuDraw
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "draw/bmp.h"
-#include "draw/image_pack_format.h"
+#include "draw/packs/image_pack_format.h"
 #include "vupack.h"
 
 namespace vupack {

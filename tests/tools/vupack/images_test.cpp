@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "draw/image_pack_format.h"
+#include "draw/packs/image_pack_format.h"
 #include "engine/draw/draw_fixture.h"
 
 namespace {

@@ -1,0 +1,478 @@
+// Blend kernels written once over the compiler's vector types and built per instruction set:
+// a rule is a small function of a vector of source pixels and one of destination pixels, the
+// walk selects its result where the source is not 0. The float rules convert, multiply, add and
+// truncate lane by lane exactly as the plain formula does, so they give the same bits.
+#include "draw/blend/blend_rows.h"
+
+#include <cstring>
+
+#include "draw/blend/blend_rows_avx2.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace vuDraw {
+namespace {
+
+#define VU_INLINE __attribute__((always_inline)) inline
+
+// The rules pass wide vectors between functions that are always inlined into the kernel of
+// their instruction set, so no vector ever crosses a call: GCC's notes on the calling
+// convention for such vectors do not apply.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+template <int N>
+struct Vec {
+  typedef uint16_t U __attribute__((vector_size(N * 2)));
+  typedef int32_t I __attribute__((vector_size(N * 4)));
+  typedef float F __attribute__((vector_size(N * 4)));
+  typedef uint64_t Q __attribute__((vector_size(N * 2)));
+};
+
+// max(0, a - b) and min(a, b) for lanes below 32768 (five-bit fields and their sums): signed
+// lanes, so the baseline processor has the minimum in one instruction.
+template <typename U>
+VU_INLINE U Min(const U& a, const U& b) {
+  typedef int16_t S __attribute__((vector_size(sizeof(U))));
+  const S sa = reinterpret_cast<S>(a), sb = reinterpret_cast<S>(b);
+  return reinterpret_cast<U>(sa < sb ? sa : sb);
+}
+template <typename U>
+VU_INLINE U SubFloor(const U& a, const U& b) {
+  return a - Min(a, b);
+}
+
+// Saturating subtraction and addition on whole unsigned lanes, for fields left in place: a
+// field minus a cut in place floors at 0 without touching its neighbours, since both have no
+// bits outside the field. The baseline spells them in SSE2; AVX2 has the unsigned minimum the
+// plain form uses.
+template <int N>
+VU_INLINE typename Vec<N>::U SubSat(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  return a - (a < b ? a : b);
+}
+template <int N>
+VU_INLINE typename Vec<N>::U AddSat(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  const typename Vec<N>::U sum = a + b;
+  return sum | reinterpret_cast<typename Vec<N>::U>(sum < a);
+}
+#if defined(__x86_64__)
+template <>
+VU_INLINE Vec<8>::U SubSat<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_subs_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+template <>
+VU_INLINE Vec<8>::U AddSat<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_adds_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+#endif
+// min(a, b) on whole unsigned lanes.
+template <int N>
+VU_INLINE typename Vec<N>::U MinU(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  return a - SubSat<N>(a, b);
+}
+
+// The same on bytes: each byte of a lane holding at most one field.
+template <int N>
+struct Bytes {
+  typedef uint8_t B __attribute__((vector_size(N * 2)));
+};
+template <int N>
+VU_INLINE typename Vec<N>::U SubSatBytes(const typename Vec<N>::U& a,
+                                         const typename Vec<N>::U& b) {
+  using B = typename Bytes<N>::B;
+  const B x = reinterpret_cast<B>(a), y = reinterpret_cast<B>(b);
+  return reinterpret_cast<typename Vec<N>::U>(x - (x < y ? x : y));
+}
+template <int N>
+VU_INLINE typename Vec<N>::U MinBytes(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  using B = typename Bytes<N>::B;
+  const B x = reinterpret_cast<B>(a), y = reinterpret_cast<B>(b);
+  return reinterpret_cast<typename Vec<N>::U>(x < y ? x : y);
+}
+#if defined(__x86_64__)
+template <>
+VU_INLINE Vec<8>::U SubSatBytes<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_subs_epu8(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+#endif
+
+// Whether any of the N pixels is not 0: a compare and a byte mask on x86-64.
+template <int N>
+VU_INLINE bool AnySet(const uint16_t* pixels) {
+  typename Vec<N>::Q q;
+  std::memcpy(&q, pixels, sizeof q);
+  uint64_t any = 0;
+  for (int i = 0; i < N / 4; ++i) any |= q[i];
+  return any != 0;
+}
+#if defined(__x86_64__)
+template <>
+VU_INLINE bool AnySet<8>(const uint16_t* pixels) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())) != 0xFFFF;
+}
+template <>
+VU_INLINE bool AnySet<16>(const uint16_t* pixels) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 8));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(lo, hi), _mm_setzero_si128())) != 0xFFFF;
+}
+#endif
+
+// Walks the rectangle in whole vectors; the end of each row goes through one vector padded
+// with transparent pixels, so every rule is written once. Vectors with no opaque source pixel
+// are skipped, which makes transparent runs cheap.
+template <int N, typename Rule>
+VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
+  using U = typename Vec<N>::U;
+  const U zero = U{};
+  const int width = r.width, height = r.height;  // copies: stores to pixels cannot change them
+  const uint16_t* s = r.src;
+  uint16_t* d = r.dst;
+  for (int y = 0; y < height; ++y, s += r.srcPitch, d += r.dstPitch) {
+    int i = 0;
+    for (; i + N <= width; i += N) {
+      if (!AnySet<N>(s + i)) continue;
+      U sv, dv;
+      std::memcpy(&sv, s + i, sizeof sv);
+      std::memcpy(&dv, d + i, sizeof dv);
+      const U opaque = reinterpret_cast<U>(sv != zero);
+      dv = (rule(sv, dv) & opaque) | (dv & ~opaque);
+      std::memcpy(d + i, &dv, sizeof dv);
+    }
+    const int rest = width - i;
+    if (rest == 0) continue;
+    U sv = zero, dv = zero;
+    std::memcpy(&sv, s + i, rest * sizeof(uint16_t));
+    std::memcpy(&dv, d + i, rest * sizeof(uint16_t));
+    const U opaque = reinterpret_cast<U>(sv != zero);
+    dv = (rule(sv, dv) & opaque) | (dv & ~opaque);
+    std::memcpy(d + i, &dv, rest * sizeof(uint16_t));
+  }
+}
+
+// ---- the rules ----------------------------------------------------------------------------------
+
+// Each rule keeps its parameters as whole vectors, made once per call, in the kernel's own
+// frame, so the loop neither reloads nor spreads them.
+template <int N>
+struct Rules {
+  using U = typename Vec<N>::U;
+  using I = typename Vec<N>::I;
+  using F = typename Vec<N>::F;
+
+  static VU_INLINE U Splat(int v) { return U{} + static_cast<uint16_t>(v); }
+  static VU_INLINE F ToFloat(const U& v) {
+    return __builtin_convertvector(__builtin_convertvector(v, I), F);
+  }
+  static VU_INLINE U Truncate(const F& v) {
+    return __builtin_convertvector(__builtin_convertvector(v, I), U);
+  }
+
+  // Field layout of the format.
+  struct Fields {
+    int shift[3], shift5[3];
+    U max[3];
+    explicit Fields(const BlendParams& k) {
+      for (int f = 0; f < 3; ++f) shift[f] = k.shift[f], shift5[f] = k.shift5[f];
+      for (int f = 0; f < 3; ++f) max[f] = Splat(k.max[f]);
+    }
+    VU_INLINE U Full(const U& p, int f) const { return (p >> shift[f]) & max[f]; }
+    VU_INLINE U Five(const U& p, int f) const { return (p >> shift5[f]) & 31; }
+    // A five-bit value v of field f as it lies in the pixel.
+    U InPlace(int v, int f) const { return Splat(v << shift5[f]); }
+  };
+
+  struct Half {
+    U mask;
+    explicit Half(const BlendParams& k) : mask(Splat(k.mask)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      return ((s >> 1) & mask) + ((d >> 1) & mask);
+    }
+  };
+  // The mix at one half: the floor of the mean of each field, all three at once.
+  struct Average {
+    U mask;
+    explicit Average(const BlendParams& k) : mask(Splat(k.mask)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      return (s & d) + (((s ^ d) >> 1) & mask);
+    }
+  };
+  struct Mix : Fields {
+    F ws[3], wd[3];
+    explicit Mix(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) ws[f] = F{} + k.srcWeight[f], wd[f] = F{} + k.dstWeight[f];
+    }
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) {
+        const F v = ws[f] * ToFloat(this->Full(s, f)) + wd[f] * ToFloat(this->Full(d, f));
+        out |= (Truncate(v) & this->max[f]) << this->shift[f];
+      }
+      return out;
+    }
+  };
+  // The float rules in integers, where the member found multipliers that give every result
+  // of the float rule: 16-bit lanes hold 63 x 1024 and more.
+  struct MixExact : Fields {
+    U ms[3], md[3];
+    explicit MixExact(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) ms[f] = Splat(k.srcMul[f]), md[f] = Splat(k.dstMul[f]);
+    }
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) {
+        const U v = (this->Full(s, f) * ms[f] + this->Full(d, f) * md[f]) >> 10;
+        out |= (v & this->max[f]) << this->shift[f];
+      }
+      return out;
+    }
+  };
+  struct BrightnessExact : Fields {
+    U ms[3];
+    explicit BrightnessExact(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) ms[f] = Splat(k.srcMul[f]);
+    }
+    VU_INLINE U operator()(const U& s, const U&) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f)
+        out |= (((this->Full(s, f) * ms[f]) >> 10) & this->max[f]) << this->shift[f];
+      return out;
+    }
+  };
+  // The five-bit rules keep each field where it lies in the pixel, masked to its five bits:
+  // a cut in place floors at 0 by a saturating subtraction, and a sum that may pass 31 is
+  // limited by a saturating addition (for the top field) and a minimum with the field's mask.
+  struct CrossFade : Fields {
+    U m[3], cs[3], cd[3];
+    explicit CrossFade(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f)
+        m[f] = this->InPlace(31, f), cs[f] = this->InPlace(k.srcCut[f], f),
+        cd[f] = this->InPlace(k.dstCut[f], f);
+    }
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f)  // the two parts add up to 31 at most
+        out |= SubSat<N>(s & m[f], cs[f]) + SubSat<N>(d & m[f], cd[f]);
+      return out;
+    }
+  };
+  struct Add : Fields {
+    U m[3], cut[3];
+    explicit Add(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f), cut[f] = this->InPlace(k.srcCut[0], f);
+    }
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f)
+        out |= MinU<N>(AddSat<N>(SubSat<N>(s & m[f], cut[f]), d & m[f]), m[f]);
+      return out;
+    }
+  };
+  // Where red's and blue's five bits lie in different bytes of the pixel (both formats), the
+  // two go through byte lanes together and green alone through 16-bit lanes.
+  static bool PairsInBytes(const BlendParams& k) {
+    const int r = k.shift5[0], b = k.shift5[2];
+    return ((r >= 8 && b + 5 <= 8) || (b >= 8 && r + 5 <= 8)) && k.shift5[1] + 5 <= 15;
+  }
+  struct CrossFadePairs : Fields {
+    U rb, g, csRB, cdRB, csG, cdG;
+    explicit CrossFadePairs(const BlendParams& k)
+        : Fields(k),
+          rb(this->InPlace(31, 0) | this->InPlace(31, 2)),
+          g(this->InPlace(31, 1)),
+          csRB(this->InPlace(k.srcCut[0], 0) | this->InPlace(k.srcCut[2], 2)),
+          cdRB(this->InPlace(k.dstCut[0], 0) | this->InPlace(k.dstCut[2], 2)),
+          csG(this->InPlace(k.srcCut[1], 1)),
+          cdG(this->InPlace(k.dstCut[1], 1)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      const U pair = SubSatBytes<N>(s & rb, csRB) + SubSatBytes<N>(d & rb, cdRB);
+      return pair | (SubSat<N>(s & g, csG) + SubSat<N>(d & g, cdG));
+    }
+  };
+  // min(31, a + b) as min(a, 31 - b) + b, which never passes the field.
+  struct AddPairs : Fields {
+    U rb, g, cutRB, cutG;
+    explicit AddPairs(const BlendParams& k)
+        : Fields(k),
+          rb(this->InPlace(31, 0) | this->InPlace(31, 2)),
+          g(this->InPlace(31, 1)),
+          cutRB(this->InPlace(k.srcCut[0], 0) | this->InPlace(k.srcCut[0], 2)),
+          cutG(this->InPlace(k.srcCut[0], 1)) {}
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      const U dRB = d & rb, dG = d & g;
+      const U pair = MinBytes<N>(SubSatBytes<N>(s & rb, cutRB), rb - dRB) + dRB;
+      return pair | (Min(SubSat<N>(s & g, cutG), g - dG) + dG);  // green stays below 32768
+    }
+  };
+  struct Subtract : Fields {
+    U m[3];
+    explicit Subtract(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f);
+    }
+    VU_INLINE U operator()(const U& s, const U& d) const {
+      const U red = this->Five(s, 0);
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) out |= SubSat<N>(d & m[f], red << this->shift5[f]);
+      return out;
+    }
+  };
+  struct Channels {
+    U mask;
+    explicit Channels(const BlendParams& k) : mask(Splat(k.mask)) {}
+    VU_INLINE U operator()(const U& s, const U&) const { return s & mask; }
+  };
+  struct Brightness : Fields {
+    F ws[3];
+    explicit Brightness(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) ws[f] = F{} + k.srcWeight[f];
+    }
+    VU_INLINE U operator()(const U& s, const U&) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) {
+        const F v = ToFloat(this->Full(s, f)) * ws[f];
+        out |= (Truncate(v) & this->max[f]) << this->shift[f];
+      }
+      return out;
+    }
+  };
+  struct Darken : Fields {
+    U m[3], cs[3];
+    explicit Darken(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f), cs[f] = this->InPlace(k.srcCut[f], f);
+    }
+    VU_INLINE U operator()(const U& s, const U&) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) out |= SubSat<N>(s & m[f], cs[f]);
+      return out;
+    }
+  };
+  struct Grey : Fields {
+    explicit Grey(const BlendParams& k) : Fields(k) {}
+    VU_INLINE U operator()(const U& s, const U&) const {
+      const U sum = this->Five(s, 0) + this->Five(s, 1) + this->Five(s, 2);
+      const U g = (sum * 43) >> 7;  // sum / 3 for every sum up to 93
+      return (g << this->shift5[0]) | (g << this->shift5[1]) | (g << this->shift5[2]);
+    }
+  };
+};
+
+// One set of kernels for vectors of N pixels; ATTR names the instruction set, and the three
+// calls after it run the cross-fade, the add and the subtraction where red and blue lie in
+// different bytes.
+#define VU_BLEND_SET(ATTR, N, PREFIX, CROSSFADE_PAIRS, ADD_PAIRS, SUBTRACT_PAIRS) \
+  ATTR void PREFIX##Half(const BlendRect& r, const BlendParams& k) {              \
+    Walk<N>(r, Rules<N>::Half(k));                                                \
+  }                                                                               \
+  ATTR void PREFIX##Mix(const BlendRect& r, const BlendParams& k) {               \
+    Walk<N>(r, Rules<N>::Mix(k));                                                 \
+  }                                                                               \
+  ATTR void PREFIX##CrossFade(const BlendRect& r, const BlendParams& k) {         \
+    if (Rules<N>::PairsInBytes(k))                                                \
+      CROSSFADE_PAIRS;                                                            \
+    else                                                                          \
+      Walk<N>(r, Rules<N>::CrossFade(k));                                         \
+  }                                                                               \
+  ATTR void PREFIX##Add(const BlendRect& r, const BlendParams& k) {               \
+    if (Rules<N>::PairsInBytes(k))                                                \
+      ADD_PAIRS;                                                                  \
+    else                                                                          \
+      Walk<N>(r, Rules<N>::Add(k));                                               \
+  }                                                                               \
+  ATTR void PREFIX##Subtract(const BlendRect& r, const BlendParams& k) {          \
+    if (Rules<N>::PairsInBytes(k))                                                \
+      SUBTRACT_PAIRS;                                                             \
+    else                                                                          \
+      Walk<N>(r, Rules<N>::Subtract(k));                                          \
+  }                                                                               \
+  ATTR void PREFIX##Channels(const BlendRect& r, const BlendParams& k) {          \
+    Walk<N>(r, Rules<N>::Channels(k));                                            \
+  }                                                                               \
+  ATTR void PREFIX##Brightness(const BlendRect& r, const BlendParams& k) {        \
+    Walk<N>(r, Rules<N>::Brightness(k));                                          \
+  }                                                                               \
+  ATTR void PREFIX##Darken(const BlendRect& r, const BlendParams& k) {            \
+    Walk<N>(r, Rules<N>::Darken(k));                                              \
+  }                                                                               \
+  ATTR void PREFIX##Grey(const BlendRect& r, const BlendParams& k) {              \
+    Walk<N>(r, Rules<N>::Grey(k));                                                \
+  }                                                                               \
+  ATTR void PREFIX##MixExact(const BlendRect& r, const BlendParams& k) {          \
+    Walk<N>(r, Rules<N>::MixExact(k));                                            \
+  }                                                                               \
+  ATTR void PREFIX##BrightnessExact(const BlendRect& r, const BlendParams& k) {   \
+    Walk<N>(r, Rules<N>::BrightnessExact(k));                                     \
+  }                                                                               \
+  ATTR void PREFIX##Average(const BlendRect& r, const BlendParams& k) {           \
+    Walk<N>(r, Rules<N>::Average(k));                                             \
+  }                                                                               \
+  const BlendKernel PREFIX##Set[kBlendOpCount] = {                                \
+      PREFIX##Half,     PREFIX##Mix,      PREFIX##CrossFade,      PREFIX##Add,    \
+      PREFIX##Subtract, PREFIX##Channels, PREFIX##Brightness,     PREFIX##Darken, \
+      PREFIX##Grey,     PREFIX##MixExact, PREFIX##BrightnessExact, PREFIX##Average};
+
+VU_BLEND_SET(, 8, Base, Walk<8>(r, Rules<8>::CrossFadePairs(k)),
+             Walk<8>(r, Rules<8>::AddPairs(k)), Walk<8>(r, Rules<8>::Subtract(k)))
+#if defined(__x86_64__)
+// The AVX2 cross-fade, add and subtraction come from blend_rows_avx2.cpp, which has the
+// saturating instructions the generic code does not reach.
+VU_BLEND_SET(__attribute__((target("avx2"))), 16, Wide, CrossFadePairsAvx2(r, k),
+             AddPairsAvx2(r, k), SubtractPairsAvx2(r, k))
+
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#else
+bool HasAvx2() { return false; }
+#endif
+
+const BlendKernel* StartupSet() {
+#if defined(__x86_64__)
+  if (HasAvx2()) return WideSet;
+#endif
+  return BaseSet;
+}
+
+// Chosen on first use, so no other start-up code can run before the choice.
+const BlendKernel*& ActiveSet() {
+  static const BlendKernel* active = StartupSet();
+  return active;
+}
+
+}  // namespace
+
+const BlendKernel* BlendKernelSet(int index) {
+  if (index == 0) return BaseSet;
+#if defined(__x86_64__)
+  if (index == 1 && HasAvx2()) return WideSet;
+#endif
+  return nullptr;
+}
+
+bool UseBlendKernelSet(int index) {
+  const BlendKernel* set = index < 0 ? StartupSet() : BlendKernelSet(index);
+  if (set == nullptr) return false;
+  ActiveSet() = set;
+  return true;
+}
+
+BlendKernel ActiveBlendKernel(BlendOp op) { return ActiveSet()[op]; }
+
+}  // namespace vuDraw

@@ -1,0 +1,138 @@
+// The five-bit cross-fade, add and subtraction for AVX2 processors, 16 pixels per step. This
+// file alone is built with AVX2 enabled, so it has the saturating byte and word instructions
+// the generic vector code does not reach; nothing in it runs before the processor is checked,
+// and it includes no header whose inline code the rest of the engine shares. Red and blue go
+// through byte lanes together, green alone through 16-bit lanes, and each field stays where it lies
+// in the pixel.
+#include "draw/blend/blend_rows_avx2.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+namespace vuDraw {
+namespace {
+
+#define VU_INLINE __attribute__((always_inline)) inline
+
+VU_INLINE __m256i Load(const uint16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+VU_INLINE void Store(uint16_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+VU_INLINE __m256i Splat(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+
+// A five-bit value of field f as it lies in the pixel.
+VU_INLINE int InPlace(const BlendParams& k, int v, int f) { return v << k.shift5[f]; }
+
+// Walks the rectangle 16 pixels at a time. Blocks with no opaque source pixel are skipped;
+// the others keep the destination under their transparent pixels. The end of each row goes
+// through one block padded with transparent pixels.
+template <typename Rule>
+VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
+  const __m256i zero = _mm256_setzero_si256();
+  const int width = r.width, height = r.height;
+  const uint16_t* s = r.src;
+  uint16_t* d = r.dst;
+  for (int y = 0; y < height; ++y, s += r.srcPitch, d += r.dstPitch) {
+    int i = 0;
+    for (; i + 16 <= width; i += 16) {
+      const __m256i sv = Load(s + i);
+      if (_mm256_testz_si256(sv, sv)) continue;
+      const __m256i dv = Load(d + i);
+      const __m256i clear = _mm256_cmpeq_epi16(sv, zero);
+      Store(d + i, _mm256_blendv_epi8(rule(sv, dv), dv, clear));
+    }
+    const int rest = width - i;
+    if (rest == 0) continue;
+    alignas(32) uint16_t sb[16] = {}, db[16] = {};
+    __builtin_memcpy(sb, s + i, rest * sizeof(uint16_t));
+    __builtin_memcpy(db, d + i, rest * sizeof(uint16_t));
+    const __m256i sv = Load(sb), dv = Load(db);
+    const __m256i clear = _mm256_cmpeq_epi16(sv, zero);
+    Store(db, _mm256_blendv_epi8(rule(sv, dv), dv, clear));
+    __builtin_memcpy(d + i, db, rest * sizeof(uint16_t));
+  }
+}
+
+// max(0, s - srcCut) + max(0, d - dstCut) in every field: the two parts add up to 31 at most,
+// so the sums stay inside their fields.
+struct CrossFade {
+  __m256i rb, g, csRB, cdRB, csG, cdG;
+  explicit CrossFade(const BlendParams& k)
+      : rb(Splat(InPlace(k, 31, 0) | InPlace(k, 31, 2))),
+        g(Splat(InPlace(k, 31, 1))),
+        csRB(Splat(InPlace(k, k.srcCut[0], 0) | InPlace(k, k.srcCut[2], 2))),
+        cdRB(Splat(InPlace(k, k.dstCut[0], 0) | InPlace(k, k.dstCut[2], 2))),
+        csG(Splat(InPlace(k, k.srcCut[1], 1))),
+        cdG(Splat(InPlace(k, k.dstCut[1], 1))) {}
+  VU_INLINE __m256i operator()(__m256i s, __m256i d) const {
+    const __m256i pair = _mm256_add_epi16(_mm256_subs_epu8(_mm256_and_si256(s, rb), csRB),
+                                          _mm256_subs_epu8(_mm256_and_si256(d, rb), cdRB));
+    const __m256i green = _mm256_add_epi16(_mm256_subs_epu16(_mm256_and_si256(s, g), csG),
+                                           _mm256_subs_epu16(_mm256_and_si256(d, g), cdG));
+    return _mm256_or_si256(pair, green);
+  }
+};
+
+// min(31, max(0, s - cut) + d) as min(max(0, s - cut), 31 - d) + d, which never passes the
+// field; without a cut the subtraction is left out.
+template <bool kCut>
+struct Add {
+  __m256i rb, g, cutRB, cutG;
+  explicit Add(const BlendParams& k)
+      : rb(Splat(InPlace(k, 31, 0) | InPlace(k, 31, 2))),
+        g(Splat(InPlace(k, 31, 1))),
+        cutRB(Splat(InPlace(k, k.srcCut[0], 0) | InPlace(k, k.srcCut[0], 2))),
+        cutG(Splat(InPlace(k, k.srcCut[0], 1))) {}
+  VU_INLINE __m256i operator()(__m256i s, __m256i d) const {
+    const __m256i dRB = _mm256_and_si256(d, rb), dG = _mm256_and_si256(d, g);
+    __m256i sRB = _mm256_and_si256(s, rb), sG = _mm256_and_si256(s, g);
+    if (kCut) sRB = _mm256_subs_epu8(sRB, cutRB), sG = _mm256_subs_epu16(sG, cutG);
+    const __m256i pair = _mm256_add_epi16(_mm256_min_epu8(sRB, _mm256_sub_epi16(rb, dRB)), dRB);
+    const __m256i green = _mm256_add_epi16(_mm256_min_epu16(sG, _mm256_sub_epi16(g, dG)), dG);
+    return _mm256_or_si256(pair, green);
+  }
+};
+
+// max(0, d - s.red) in every field: the source's red, moved to each field's place.
+struct Subtract {
+  __m128i redShift, blueShift, greenShift;
+  __m256i rb, g;
+  explicit Subtract(const BlendParams& k)
+      : redShift(_mm_cvtsi32_si128(k.shift5[0])),
+        blueShift(_mm_cvtsi32_si128(k.shift5[2])),
+        greenShift(_mm_cvtsi32_si128(k.shift5[1])),
+        rb(Splat(InPlace(k, 31, 0) | InPlace(k, 31, 2))),
+        g(Splat(InPlace(k, 31, 1))) {}
+  VU_INLINE __m256i operator()(__m256i s, __m256i d) const {
+    const __m256i red = _mm256_and_si256(_mm256_srl_epi16(s, redShift), Splat(31));
+    const __m256i cutRB =
+        _mm256_or_si256(_mm256_sll_epi16(red, redShift), _mm256_sll_epi16(red, blueShift));
+    const __m256i pair = _mm256_subs_epu8(_mm256_and_si256(d, rb), cutRB);
+    const __m256i green =
+        _mm256_subs_epu16(_mm256_and_si256(d, g), _mm256_sll_epi16(red, greenShift));
+    return _mm256_or_si256(pair, green);
+  }
+};
+
+}  // namespace
+
+void CrossFadePairsAvx2(const BlendRect& rect, const BlendParams& params) {
+  Walk(rect, CrossFade(params));
+}
+
+void AddPairsAvx2(const BlendRect& rect, const BlendParams& params) {
+  if (params.srcCut[0] == 0)
+    Walk(rect, Add<false>(params));
+  else
+    Walk(rect, Add<true>(params));
+}
+
+void SubtractPairsAvx2(const BlendRect& rect, const BlendParams& params) {
+  Walk(rect, Subtract(params));
+}
+
+}  // namespace vuDraw
+
+#endif

@@ -1,0 +1,15 @@
+// The five-bit blend kernels written with AVX2 instructions, built in a file of their own with
+// AVX2 enabled. Only the set picked at start-up calls them, and only when the processor has
+// AVX2 and red's and blue's five bits lie in different bytes of the pixel (RGB565 and RGB555).
+#pragma once
+#include "draw/blend/blend_rows.h"
+
+namespace vuDraw {
+
+#if defined(__x86_64__)
+void CrossFadePairsAvx2(const BlendRect& rect, const BlendParams& params);
+void AddPairsAvx2(const BlendRect& rect, const BlendParams& params);
+void SubtractPairsAvx2(const BlendRect& rect, const BlendParams& params);
+#endif
+
+}  // namespace vuDraw

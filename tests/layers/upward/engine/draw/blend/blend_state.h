@@ -1,0 +1,2 @@
+// The blend room's state: the core may include it.
+#pragma once
