@@ -18,8 +18,8 @@ struct Game {
   void (*startup)() = nullptr;    // once, after the window exists
   void (*frameStep)() = nullptr;  // one frame, whenever no message is waiting
   void (*onKeyDown)(int virtualKey) = nullptr;  // after the engine has recorded the key
-  // Optional: one line of JSON about the frame just run, for the headless runner's --trace.
-  // Without it the runner writes the frame, the scene (below), frameSeconds and the clock.
+  // Optional: one line of JSON about the frame just run, for --trace (any run). Without it the
+  // run writes the frame, the scene (below), frameSeconds and the clock.
   void (*traceFrame)(FILE* out, int frame) = nullptr;
   // Optional: the number of the scene running, for the runner's own trace line (null without).
   int (*scene)() = nullptr;

@@ -407,11 +407,16 @@ bool Translate(const SDL_Event& e, Message* out) {
           *out = Message{kMsgMove, 0, static_cast<intptr_t>(packed)};
           return true;
         }
-        // A new size gives a new surface; an uncovered window may have lost its bars.
+        // A new size gives a new surface. An uncovered, raised or restored window has lost
+        // what was shown in it, focused or not: the last picture is shown again once the
+        // events at hand are handled (a window that is not active runs no frames to do it).
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          sdlpresent::WindowChanged();
+          return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-          sdlpresent::WindowChanged();
+        case SDL_WINDOWEVENT_SHOWN:
+          sdlpresent::WindowExposed();
           return false;
         default: return false;
       }
@@ -455,6 +460,7 @@ bool PeekMessage(Message* out) {
   while (SDL_PollEvent(&e)) {
     if (Translate(e, out)) return true;
   }
+  sdlpresent::RepaintIfExposed();
   return false;
 }
 

@@ -44,6 +44,12 @@ struct State {
   uint32_t textureFormat = 0;
   int textureWidth = 0;
   int textureHeight = 0;
+  // ---- the last picture presented, shown again when the window is uncovered or raised
+  std::vector<uint16_t> last;  // rows of `width` pixels, no padding
+  int lastWidth = 0;
+  int lastHeight = 0;
+  vuPlatform::PixelFormat lastFormat{};
+  bool repaintPending = false;
 };
 State st;
 
@@ -248,14 +254,46 @@ void Stop() {
   st = State{};
 }
 
+namespace {
+void Show(const uint16_t* pixels, int width, int height, int pitchPixels,
+          const vuPlatform::PixelFormat& format) {
+  if (st.surfaceWay)
+    PresentToSurface(pixels, width, height, pitchPixels, format);
+  else if (st.renderer)
+    PresentToRenderer(pixels, width, height, pitchPixels, format);
+}
+}  // namespace
+
 void Present(const uint16_t* pixels, int width, int height, int pitchPixels,
              const vuPlatform::PixelFormat& format) {
   if (pixels == nullptr || st.window == nullptr || width <= 0 || height <= 0) return;
-  if (st.surfaceWay) PresentToSurface(pixels, width, height, pitchPixels, format);
-  else if (st.renderer) PresentToRenderer(pixels, width, height, pitchPixels, format);
+  // A copy of the picture, kept for the window's repaint: the game's back buffer is its own to
+  // draw in, and a picture that is shown again must be the one that was shown.
+  const size_t row = static_cast<size_t>(width);
+  st.last.resize(row * static_cast<size_t>(height));
+  uint16_t* to = st.last.data();
+  for (int y = 0; y < height; ++y, to += row, pixels += pitchPixels)
+    std::memcpy(to, pixels, row * sizeof(uint16_t));
+  st.lastWidth = width;
+  st.lastHeight = height;
+  st.lastFormat = format;
+  st.repaintPending = false;
+  Show(st.last.data(), width, height, width, format);
 }
 
 void WindowChanged() { st.changed = true; }
+
+void WindowExposed() {
+  st.changed = true;
+  st.repaintPending = true;
+}
+
+void RepaintIfExposed() {
+  if (!st.repaintPending) return;
+  st.repaintPending = false;
+  if (st.window == nullptr || st.last.empty()) return;
+  Show(st.last.data(), st.lastWidth, st.lastHeight, st.lastWidth, st.lastFormat);
+}
 
 SDL_Window* Window() { return st.window; }
 
