@@ -133,7 +133,7 @@ std::string JoinCommandLine(int argc, char** argv) {
 }
 
 // SIGTERM, SIGINT or SIGHUP: the program ends as when its window is closed (the shutdown, the
-// high scores the game saves then, the runner's files, the lock), once, with status 0.
+// runner's files finished, the lock released), once, with status 0.
 bool endSignalAnswered = false;
 bool AnswerEndSignal() {
   if (endSignalAnswered || !vuPlatform::EndRequested()) return false;
