@@ -18,6 +18,7 @@
 
 #include "bench_pixels.h"
 #include "bench_times.h"
+#include "draw/blit_rows.h"
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
 
@@ -74,17 +75,24 @@ Scene EngineScene(int pattern) {
 int SpriteX(int i) { return 100 + (i % 13) * 40; }
 int SpriteY(int i) { return 24 + (i / 13) * 32; }
 
+// Argument 1 picks the keyed copy's version: -1 the one the processor gets, 0 the baseline
+// (SSE2), 1 AVX2, 2 AVX-512.
 void BM_EngineKeyed(benchmark::State& state) {
   const Scene s = EngineScene(static_cast<int>(state.range(0)));
+  if (!vuDraw::UseKeyedRectVariant(static_cast<int>(state.range(1)))) {
+    state.SkipWithError("the processor lacks this version");
+    return;
+  }
   for (auto _ : state) {
     for (int i = 0; i < kSprites; ++i)
       vuDraw::Draw(SpriteX(i), SpriteY(i), s.sprite, 0, 0, kSpriteW, kSpriteH);
     vuDraw::Draw(0, 0, s.overlay, 0, 0, kWidth, kHeight);
     benchmark::ClobberMemory();
   }
+  vuDraw::UseKeyedRectVariant(-1);
   state.SetLabel(kPatternNames[state.range(0)]);
 }
-BENCHMARK(BM_EngineKeyed)->Arg(0)->Arg(1);
+BENCHMARK(BM_EngineKeyed)->ArgsProduct({{0, 1}, {-1, 0, 1, 2}});
 
 void BM_EngineOpaque(benchmark::State& state) {
   const Scene s = EngineScene(0);
@@ -209,8 +217,9 @@ class RatioReporter : public benchtimes::TimesReporter {
     for (int i = 0; i < 3; ++i) {
       const double present = WallNs("BM_PresentNoWait/" + std::to_string(i));
       if (present > 0)
-        std::printf("present without the wait, %s (wall time): %.1f us = %.1f %% of a 60 Hz frame\n",
-                    presents[i], present / 1e3, present / (1e9 / 60) * 100);
+        std::printf(
+            "present without the wait, %s (wall time): %.1f us = %.1f %% of a 60 Hz frame\n",
+            presents[i], present / 1e3, present / (1e9 / 60) * 100);
     }
   }
 
@@ -246,7 +255,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
     benchmark::RegisterBenchmark("BM_PresentNoWait", BM_PresentNoWait)
-        ->Arg(1)->Arg(2)->Arg(0)
+        ->Arg(1)
+        ->Arg(2)
+        ->Arg(0)
         ->Unit(benchmark::kMicrosecond);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
