@@ -65,6 +65,7 @@ BlendParams FormatParams() {
   p.max[0] = static_cast<uint16_t>(state.redMax), p.max[1] = static_cast<uint16_t>(state.greenMax);
   p.max[2] = static_cast<uint16_t>(state.blueMax);
   p.shift5[0] = state.red5Shift, p.shift5[1] = state.green5Shift, p.shift5[2] = state.blue5Shift;
+  p.spare = static_cast<uint16_t>(~(state.redMask | state.greenMask | state.blueMask));
   return p;
 }
 

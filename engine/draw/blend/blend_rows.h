@@ -22,6 +22,8 @@ struct BlendParams {
   uint16_t shift[3] = {};   // lowest bit of red, green, blue
   uint16_t max[3] = {};     // 31 or 63
   uint16_t shift5[3] = {};  // where a five-bit value of the field goes
+  uint16_t spare = 0;       // bits outside the fields: a pixel with one set reads as black in
+                            // five-bit fields, as pixelToRgb5 reads it (the top bit of 5-5-5)
   uint16_t mask = 0;        // half mask (DrawHalf, the average) or kept fields (DrawChannels)
   int srcCut[3] = {};       // subtracted from the source's five-bit fields
   int dstCut[3] = {};       // subtracted from the destination's five-bit fields
