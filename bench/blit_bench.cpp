@@ -251,16 +251,13 @@ class RatioReporter : public benchtimes::TimesReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
-    benchmark::RegisterBenchmark("BM_PresentNoWait", BM_PresentNoWait)
-        ->Arg(1)
-        ->Arg(2)
-        ->Arg(0)
-        ->Unit(benchmark::kMicrosecond);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return benchtimes::Main<RatioReporter>(argc, argv, [] {
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+      benchmark::RegisterBenchmark("BM_PresentNoWait", BM_PresentNoWait)
+          ->Arg(1)
+          ->Arg(2)
+          ->Arg(0)
+          ->Unit(benchmark::kMicrosecond);
+    return true;
+  });
 }
