@@ -232,15 +232,20 @@ class RatioReporter : public benchtimes::TimesReporter {
 
   void PrintCopies(double memcpyNs) {
     std::printf("keyed frame (65 sprites + full-screen copy), speed relative to memcpy:\n");
-    std::printf("%-10s %8s %8s %8s %14s %14s\n", "pattern", "engine", "SDL key", "SDL RLE",
-                "engine/SDL key", "engine/SDL RLE");
+    std::printf("%-10s %8s %8s %8s %8s %8s %8s %14s %14s\n", "pattern", "engine", "SSE2", "AVX2",
+                "AVX-512", "SDL key", "SDL RLE", "engine/SDL key", "engine/SDL RLE");
     for (int p = 0; p < 2; ++p) {
       const std::string arg = "/" + std::to_string(p);
-      const double e = Speed("BM_EngineKeyed" + arg, kScenePixels, memcpyNs);
+      const double e = Speed("BM_EngineKeyed" + arg + "/-1", kScenePixels, memcpyNs);
+      double versions[3];
+      for (int v = 0; v < 3; ++v)
+        versions[v] =
+            Speed("BM_EngineKeyed" + arg + "/" + std::to_string(v), kScenePixels, memcpyNs);
       const double k = Speed("BM_SdlColorKey" + arg, kScenePixels, memcpyNs);
       const double r = Speed("BM_SdlColorKeyRle" + arg, kScenePixels, memcpyNs);
-      std::printf("%-10s %8.3f %8.3f %8.3f %14.2f %14.2f\n", kPatternNames[p], e, k, r,
-                  k > 0 ? e / k : 0.0, r > 0 ? e / r : 0.0);
+      std::printf("%-10s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %14.2f %14.2f\n", kPatternNames[p], e,
+                  versions[0], versions[1], versions[2], k, r, k > 0 ? e / k : 0.0,
+                  r > 0 ? e / r : 0.0);
     }
     std::printf("opaque full-screen copy: engine %.3f, SDL %.3f of memcpy\n",
                 Speed("BM_EngineOpaque", kFramePixels, memcpyNs),
