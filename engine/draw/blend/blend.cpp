@@ -118,7 +118,10 @@ bool FindMultipliers(BlendParams* p, bool readsBack) {
 // The kernel of a mix: in integers where multipliers were found, the mean where both are
 // one half, in floats otherwise.
 BlendOp MixOp(BlendParams* p) {
-  if (!FindMultipliers(p, true)) return kBlendMix;
+  if (!FindMultipliers(p, true)) {
+    if (ActiveSetReadsLookups()) p->lookup = FindBlendLookup(*p, true);
+    return kBlendMix;
+  }
   for (int f = 0; f < 3; ++f)
     if (p->srcMul[f] != 512 || p->dstMul[f] != 512) return kBlendMixExact;
   p->mask = static_cast<uint16_t>(state.halfMask);
@@ -151,6 +154,14 @@ BlendParams DarkenParams(int levelR, int levelG, int levelB) {
   p.srcCut[1] = 31 - ClampLevel(levelG);
   p.srcCut[2] = 31 - ClampLevel(levelB);
   return p;
+}
+
+// The brightness from a table where the kernels read one, in integers where multipliers
+// give the float rule, in floats otherwise.
+BlendOp BrightnessOp(BlendParams* p) {
+  if (ActiveSetReadsLookups()) p->lookup = FindBlendLookup(*p, false);
+  if (p->lookup != nullptr) return kBlendBrightness;
+  return FindMultipliers(p, false) ? kBlendBrightnessExact : kBlendBrightness;
 }
 
 BlendParams BrightnessParams(float fR, float fG, float fB) {
@@ -215,14 +226,14 @@ int DrawChannels(int x, int y, int keepR, int keepG, int keepB, int obj, int l, 
 
 int DrawBrightness(int x, int y, float f, int obj, int l, int t, int r, int b) {
   BlendParams p = BrightnessParams(f, f, f);
-  const BlendOp op = FindMultipliers(&p, false) ? kBlendBrightnessExact : kBlendBrightness;
+  const BlendOp op = BrightnessOp(&p);
   return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 
 int DrawBrightnessRGB(int x, int y, float fR, float fG, float fB, int obj, int l, int t, int r,
                       int b) {
   BlendParams p = BrightnessParams(fR, fG, fB);
-  const BlendOp op = FindMultipliers(&p, false) ? kBlendBrightnessExact : kBlendBrightness;
+  const BlendOp op = BrightnessOp(&p);
   return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 

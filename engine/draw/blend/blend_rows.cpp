@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "draw/blend/blend_rows_avx2.h"
+#include "draw/blend/blend_rows_avx512.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -469,12 +470,31 @@ bool HasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
+
+// The AVX-512 set: the AVX2 kernels, with the mix and the brightness read from tables where
+// the member found them.
+void LookupMix(const BlendRect& r, const BlendParams& k) {
+  if (k.lookup != nullptr)
+    MixLookupAvx512(r, k);
+  else
+    WideMix(r, k);
+}
+void LookupBrightness(const BlendRect& r, const BlendParams& k) {
+  if (k.lookup != nullptr)
+    BrightnessLookupAvx512(r, k);
+  else
+    WideBrightness(r, k);
+}
+const BlendKernel LookupSet[kBlendOpCount] = {
+    WideHalf,         LookupMix,  WideCrossFade, WideAdd,      WideSubtract,        WideChannels,
+    LookupBrightness, WideDarken, GreyAvx512,    WideMixExact, WideBrightnessExact, WideAverage};
 #else
 bool HasAvx2() { return false; }
 #endif
 
 const BlendKernel* StartupSet() {
 #if defined(__x86_64__)
+  if (HasAvx512()) return LookupSet;
   if (HasAvx2()) return WideSet;
 #endif
   return BaseSet;
@@ -492,6 +512,7 @@ const BlendKernel* BlendKernelSet(int index) {
   if (index == 0) return BaseSet;
 #if defined(__x86_64__)
   if (index == 1 && HasAvx2()) return WideSet;
+  if (index == 2 && HasAvx512()) return LookupSet;
 #endif
   return nullptr;
 }
@@ -504,5 +525,13 @@ bool UseBlendKernelSet(int index) {
 }
 
 BlendKernel ActiveBlendKernel(BlendOp op) { return ActiveSet()[op]; }
+
+bool ActiveSetReadsLookups() {
+#if defined(__x86_64__)
+  return ActiveSet() == LookupSet;
+#else
+  return false;
+#endif
+}
 
 }  // namespace vuDraw

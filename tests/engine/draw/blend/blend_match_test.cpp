@@ -268,14 +268,15 @@ TEST_P(BlendMatchTest, AClipLargerThanTheScreenStopsAtItsEdges) {
 }
 
 std::string ParamName(const ::testing::TestParamInfo<std::tuple<PixelFormat, int>>& info) {
+  const char* const sets[] = {"Baseline", "Avx2", "Avx512"};
   return std::string(vuPlatform::IsRgb555(std::get<0>(info.param)) ? "Rgb555" : "Rgb565") +
-         (std::get<1>(info.param) == 0 ? "Baseline" : "Avx2");
+         sets[std::get<1>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(FormatsAndProcessors, BlendMatchTest,
                          ::testing::Combine(::testing::Values(vuPlatform::kRgb565,
                                                               vuPlatform::kRgb555),
-                                            ::testing::Values(0, 1)),
+                                            ::testing::Values(0, 1, 2)),
                          ParamName);
 
 }  // namespace
