@@ -116,10 +116,12 @@ bool FindMultipliers(BlendParams* p, bool readsBack) {
 }
 
 // The kernel of a mix: in integers where multipliers were found, the mean where both are
-// one half, in floats otherwise.
-BlendOp MixOp(BlendParams* p) {
+// one half, through tables where the kernels read them (searched for new weights only when
+// the rectangle is large enough to repay the search), in floats otherwise.
+BlendOp MixOp(BlendParams* p, int l, int t, int r, int b) {
   if (!FindMultipliers(p, true)) {
-    if (ActiveSetReadsLookups()) p->lookup = FindBlendLookup(*p, true);
+    const int64_t area = (static_cast<int64_t>(r) - l) * (static_cast<int64_t>(b) - t);
+    if (ActiveSetReadsLookups()) p->lookup = FindBlendLookup(*p, true, area >= 65536);
     return kBlendMix;
   }
   for (int f = 0; f < 3; ++f)
@@ -182,13 +184,13 @@ int DrawHalf(int x, int y, int obj, int l, int t, int r, int b) {
 
 int DrawAlpha(int x, int y, float a, int obj, int l, int t, int r, int b) {
   BlendParams p = MixParams(a, a, a);
-  const BlendOp op = MixOp(&p);
+  const BlendOp op = MixOp(&p, l, t, r, b);
   return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 
 int DrawAlphaRGB(int x, int y, float aR, float aG, float aB, int obj, int l, int t, int r, int b) {
   BlendParams p = MixParams(aR, aG, aB);
-  const BlendOp op = MixOp(&p);
+  const BlendOp op = MixOp(&p, l, t, r, b);
   return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 

@@ -58,7 +58,7 @@ bool SolveField(float ws, float wd, int max, bool readsBack, uint16_t out[2][64]
 
 }  // namespace
 
-const BlendLookup* FindBlendLookup(const BlendParams& p, bool readsBack) {
+const BlendLookup* FindBlendLookup(const BlendParams& p, bool readsBack, bool search) {
   // The last tables of each kind: a mix and a brightness can alternate without a new search.
   struct Kept {
     BlendLookup tables;
@@ -72,6 +72,7 @@ const BlendLookup* FindBlendLookup(const BlendParams& p, bool readsBack) {
   for (int f = 0; f < 3; ++f)
     same = same && p.srcWeight[f] == k.ws[f] && p.max[f] == k.max[f] &&
            (!readsBack || p.dstWeight[f] == k.wd[f]);
+  if (!same && !search) return nullptr;
   if (!same) {
     k.found = true;
     for (int f = 0; f < 3 && k.found; ++f) {

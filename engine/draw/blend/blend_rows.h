@@ -74,8 +74,9 @@ bool ActiveSetReadsLookups();
 
 // Tables for the full-field rule (int)(srcWeight * s + dstWeight * d) (readsBack) or
 // (int)(s * srcWeight) of the weights and maxima in params, that give the float rule's result
-// for every pair of field values; nullptr where none were found. The last set found is kept,
-// so a repeated call costs a comparison.
-const BlendLookup* FindBlendLookup(const BlendParams& params, bool readsBack);
+// for every pair of field values; nullptr where none were found. The last set of each kind is
+// kept, so a repeated call costs a comparison; without `search` only the kept set is offered
+// (a new search for a mix costs about as much as mixing 100,000 pixels in floats).
+const BlendLookup* FindBlendLookup(const BlendParams& params, bool readsBack, bool search = true);
 
 }  // namespace vuDraw

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/blend/blend_rows.h"
+#include "engine/draw/draw_fixture.h"
 
 namespace {
 
@@ -84,5 +85,60 @@ TEST(BlendLookupTest, EachFieldHasItsOwnWeightAndNewWeightsMakeNewTables) {
     for (int f = 0; f < 3; ++f) p.srcWeight[f] = 1 - a[f], p.dstWeight[f] = 1.0f - p.srcWeight[f];
   }
 }
+
+// Through the members with the kernels that read the tables: a picture large enough for the
+// search, every pair of field values for each field, in both formats; the float rule per pixel.
+class BlendLookupDrawTest : public vutest::EngineTest,
+                            public ::testing::WithParamInterface<drawtest::PixelFormat> {};
+
+TEST_P(BlendLookupDrawTest, DrawAlphaAndDrawBrightnessGiveTheFloatRuleEverywhere) {
+  constexpr int kW = 320, kH = 256;
+  drawtest::StartScreen(kW, kH, GetParam());
+  if (!vuDraw::UseBlendKernelSet(2)) GTEST_SKIP() << "this processor lacks AVX-512";
+  using vuDraw::state;
+  const int shift[3] = {state.redShift, state.greenShift, state.blueShift};
+  const int max[3] = {static_cast<int>(state.redMax), static_cast<int>(state.greenMax),
+                      static_cast<int>(state.blueMax)};
+  // Pixel (x, y) of the source holds s = x % 64 and the back buffer d = y % 64 in every field
+  // (each limited to its maximum), so each pair occurs; the source is never 0 (s + 1 below).
+  auto pixel = [&](int v) {
+    uint32_t p = 0;
+    for (int f = 0; f < 3; ++f) p |= static_cast<uint32_t>(v & max[f]) << shift[f];
+    return static_cast<uint16_t>(p);
+  };
+  const int obj = vuDraw::CreateObject(kW, kH, 2);
+  ASSERT_GE(obj, 4);
+  vuDraw::Surface& src = *vuDraw::ObjectSurface(obj);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      src.Row(y)[x] = pixel(x % 64) != 0 ? pixel(x % 64) : pixel(1);
+      drawtest::Back().Row(y)[x] = pixel(y % 64);
+    }
+  const std::vector<uint16_t> back = drawtest::Pixels(drawtest::Back());
+  for (const float a : {0.3f, 0.8123f, 0.05f}) {
+    for (const bool alpha : {true, false}) {
+      std::copy(back.begin(), back.end(), drawtest::Back().pixels.begin());
+      ASSERT_EQ(alpha ? vuDraw::DrawAlpha(0, 0, a, obj, 0, 0, kW, kH)
+                      : vuDraw::DrawBrightness(0, 0, a, obj, 0, 0, kW, kH),
+                1);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const uint16_t s = src.Row(y)[x], d = back[static_cast<size_t>(y) * kW + x];
+          uint32_t want = 0;
+          for (int f = 0; f < 3; ++f) {
+            const int sc = (s >> shift[f]) & max[f], dc = (d >> shift[f]) & max[f];
+            want |= static_cast<uint32_t>(alpha ? Mix(a, sc, dc) : Scale(a, sc)) << shift[f];
+          }
+          ASSERT_EQ(drawtest::BackPixel(x, y), want)
+              << (alpha ? "DrawAlpha " : "DrawBrightness ") << a << " at " << x << ", " << y;
+        }
+    }
+  }
+  vuDraw::UseBlendKernelSet(-1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BlendLookupDrawTest,
+                         ::testing::Values(vuPlatform::kRgb565, vuPlatform::kRgb555),
+                         drawtest::FormatName);
 
 }  // namespace
