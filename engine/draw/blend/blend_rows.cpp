@@ -404,67 +404,69 @@ struct Rules {
   };
 };
 
-// One set of kernels for vectors of N pixels; ATTR names the instruction set, and the three
-// calls after it run the cross-fade, the add and the subtraction where red and blue lie in
-// different bytes.
-#define VU_BLEND_SET(ATTR, N, PREFIX, CROSSFADE_PAIRS, ADD_PAIRS, SUBTRACT_PAIRS)  \
-  ATTR void PREFIX##Half(const BlendRect& r, const BlendParams& k) {               \
-    Walk<N>(r, Rules<N>::Half(k));                                                 \
-  }                                                                                \
-  ATTR void PREFIX##Mix(const BlendRect& r, const BlendParams& k) {                \
-    Walk<N>(r, Rules<N>::Mix(k));                                                  \
-  }                                                                                \
-  ATTR void PREFIX##CrossFade(const BlendRect& r, const BlendParams& k) {          \
-    if (Rules<N>::PairsInBytes(k))                                                 \
-      CROSSFADE_PAIRS;                                                             \
-    else                                                                           \
-      Walk5<N>(r, k, Rules<N>::CrossFade(k));                                      \
-  }                                                                                \
-  ATTR void PREFIX##Add(const BlendRect& r, const BlendParams& k) {                \
-    if (Rules<N>::PairsInBytes(k))                                                 \
-      ADD_PAIRS;                                                                   \
-    else                                                                           \
-      Walk5<N>(r, k, Rules<N>::Add(k));                                            \
-  }                                                                                \
-  ATTR void PREFIX##Subtract(const BlendRect& r, const BlendParams& k) {           \
-    if (Rules<N>::PairsInBytes(k))                                                 \
-      SUBTRACT_PAIRS;                                                              \
-    else                                                                           \
-      Walk5<N>(r, k, Rules<N>::Subtract(k));                                       \
-  }                                                                                \
-  ATTR void PREFIX##Channels(const BlendRect& r, const BlendParams& k) {           \
-    Walk<N>(r, Rules<N>::Channels(k));                                             \
-  }                                                                                \
-  ATTR void PREFIX##Brightness(const BlendRect& r, const BlendParams& k) {         \
-    Walk<N>(r, Rules<N>::Brightness(k));                                           \
-  }                                                                                \
-  ATTR void PREFIX##Darken(const BlendRect& r, const BlendParams& k) {             \
-    Walk5<N>(r, k, Rules<N>::Darken(k));                                           \
-  }                                                                                \
-  ATTR void PREFIX##Grey(const BlendRect& r, const BlendParams& k) {               \
-    Walk5<N>(r, k, Rules<N>::Grey(k));                                             \
-  }                                                                                \
-  ATTR void PREFIX##MixExact(const BlendRect& r, const BlendParams& k) {           \
-    Walk<N>(r, Rules<N>::MixExact(k));                                             \
-  }                                                                                \
-  ATTR void PREFIX##BrightnessExact(const BlendRect& r, const BlendParams& k) {    \
-    Walk<N>(r, Rules<N>::BrightnessExact(k));                                      \
-  }                                                                                \
-  ATTR void PREFIX##Average(const BlendRect& r, const BlendParams& k) {            \
-    Walk<N>(r, Rules<N>::Average(k));                                              \
-  }                                                                                \
-  const BlendKernel PREFIX##Set[kBlendOpCount] = {                                 \
-      PREFIX##Half,     PREFIX##Mix,      PREFIX##CrossFade,       PREFIX##Add,    \
-      PREFIX##Subtract, PREFIX##Channels, PREFIX##Brightness,      PREFIX##Darken, \
-      PREFIX##Grey,     PREFIX##MixExact, PREFIX##BrightnessExact, PREFIX##Average};
+// The kernels: one walk of one rule, built for each instruction set; a five-bit rule reads the
+// pixels as the table does. Where red's and blue's five bits lie in different bytes of the
+// pixel, the cross-fade and the add take their quicker pairwise forms.
+template <int N, typename Rule, bool kFive>
+VU_INLINE void Run(const BlendRect& r, const BlendParams& k) {
+  if (kFive)
+    Walk5<N>(r, k, Rule(k));
+  else
+    Walk<N>(r, Rule(k));
+}
+template <typename Rule, bool kFive = false>
+void BaseKernel(const BlendRect& r, const BlendParams& k) {
+  Run<8, Rule, kFive>(r, k);
+}
+template <typename Rule, typename Pairs>
+void BasePairs(const BlendRect& r, const BlendParams& k) {
+  if (Rules<8>::PairsInBytes(k))
+    Walk5<8>(r, k, Pairs(k));
+  else
+    Walk5<8>(r, k, Rule(k));
+}
+using B = Rules<8>;
+constexpr BlendKernel BaseSet[kBlendOpCount] = {BaseKernel<B::Half>,
+                                            BaseKernel<B::Mix>,
+                                            BasePairs<B::CrossFade, B::CrossFadePairs>,
+                                            BasePairs<B::Add, B::AddPairs>,
+                                            BaseKernel<B::Subtract, true>,
+                                            BaseKernel<B::Channels>,
+                                            BaseKernel<B::Brightness>,
+                                            BaseKernel<B::Darken, true>,
+                                            BaseKernel<B::Grey, true>,
+                                            BaseKernel<B::MixExact>,
+                                            BaseKernel<B::BrightnessExact>,
+                                            BaseKernel<B::Average>};
 
-VU_BLEND_SET(, 8, Base, Walk5<8>(r, k, Rules<8>::CrossFadePairs(k)),
-             Walk5<8>(r, k, Rules<8>::AddPairs(k)), Walk5<8>(r, k, Rules<8>::Subtract(k)))
 #if defined(__x86_64__)
-// The AVX2 cross-fade, add and subtraction come from blend_rows_avx2.cpp, which has the
-// saturating instructions the generic code does not reach.
-VU_BLEND_SET(__attribute__((target("avx2"))), 16, Wide, CrossFadePairsAvx2(r, k),
-             AddPairsAvx2(r, k), SubtractPairsAvx2(r, k))
+#define VU_WIDE __attribute__((target("avx2")))
+template <typename Rule, bool kFive = false>
+VU_WIDE void WideKernel(const BlendRect& r, const BlendParams& k) {
+  Run<16, Rule, kFive>(r, k);
+}
+// The AVX2 pairwise forms come from blend_rows_avx2.cpp, which has the saturating
+// instructions the generic code does not reach.
+template <typename Rule, BlendKernel kPairs>
+VU_WIDE void WidePairs(const BlendRect& r, const BlendParams& k) {
+  if (Rules<16>::PairsInBytes(k))
+    kPairs(r, k);
+  else
+    Walk5<16>(r, k, Rule(k));
+}
+using W = Rules<16>;
+constexpr BlendKernel WideSet[kBlendOpCount] = {WideKernel<W::Half>,
+                                            WideKernel<W::Mix>,
+                                            WidePairs<W::CrossFade, CrossFadePairsAvx2>,
+                                            WidePairs<W::Add, AddPairsAvx2>,
+                                            WidePairs<W::Subtract, SubtractPairsAvx2>,
+                                            WideKernel<W::Channels>,
+                                            WideKernel<W::Brightness>,
+                                            WideKernel<W::Darken, true>,
+                                            WideKernel<W::Grey, true>,
+                                            WideKernel<W::MixExact>,
+                                            WideKernel<W::BrightnessExact>,
+                                            WideKernel<W::Average>};
 
 bool HasAvx2() {
   __builtin_cpu_init();
@@ -477,17 +479,26 @@ void LookupMix(const BlendRect& r, const BlendParams& k) {
   if (k.lookup != nullptr)
     MixLookupAvx512(r, k);
   else
-    WideMix(r, k);
+    WideKernel<W::Mix>(r, k);
 }
 void LookupBrightness(const BlendRect& r, const BlendParams& k) {
   if (k.lookup != nullptr)
     BrightnessLookupAvx512(r, k);
   else
-    WideBrightness(r, k);
+    WideKernel<W::Brightness>(r, k);
 }
-const BlendKernel LookupSet[kBlendOpCount] = {
-    WideHalf,         LookupMix,  WideCrossFade, WideAdd,      WideSubtract,        WideChannels,
-    LookupBrightness, WideDarken, GreyAvx512,    WideMixExact, WideBrightnessExact, WideAverage};
+constexpr BlendKernel LookupSet[kBlendOpCount] = {WideSet[kBlendHalf],
+                                              LookupMix,
+                                              WideSet[kBlendCrossFade],
+                                              WideSet[kBlendAdd],
+                                              WideSet[kBlendSubtract],
+                                              WideSet[kBlendChannels],
+                                              LookupBrightness,
+                                              WideSet[kBlendDarken],
+                                              GreyAvx512,
+                                              WideSet[kBlendMixExact],
+                                              WideSet[kBlendBrightnessExact],
+                                              WideSet[kBlendAverage]};
 #else
 bool HasAvx2() { return false; }
 #endif

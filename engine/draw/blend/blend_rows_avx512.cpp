@@ -7,6 +7,8 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+#include <cstddef>
+
 namespace vuDraw {
 namespace {
 
@@ -57,30 +59,33 @@ VU_AVX512 VU_INLINE __m512i Rule(const Tables& t, __m512i s, __m512i d) {
   return out;
 }
 
-// Opaque source pixels get the rule's result under a mask; vectors without one are skipped,
-// and the end of a row is read and written under a mask of the pixels left.
+// One row: opaque source pixels get the rule's result under a mask; vectors without one are
+// skipped, and the end of the row is read and written under a mask of the pixels left.
 template <typename Rule>
-VU_AVX512 VU_INLINE void Walk(const BlendRect& r, bool readsBack, const Rule& rule) {
-  const int width = r.width, height = r.height;
-  const __mmask32 tail = static_cast<__mmask32>((uint64_t{1} << (width % 32)) - 1);
-  const uint16_t* s = r.src;
-  uint16_t* d = r.dst;
-  for (int y = 0; y < height; ++y, s += r.srcPitch, d += r.dstPitch) {
-    int i = 0;
-    for (; i + 32 <= width; i += 32) {
-      const __m512i sv = _mm512_loadu_si512(s + i);
-      const __mmask32 opaque = _mm512_test_epi16_mask(sv, sv);
-      if (opaque == 0) continue;
-      const __m512i dv = readsBack ? _mm512_loadu_si512(d + i) : sv;
-      _mm512_mask_storeu_epi16(d + i, opaque, rule(sv, dv));
-    }
-    if (tail == 0) continue;
-    const __m512i sv = _mm512_maskz_loadu_epi16(tail, s + i);
+VU_AVX512 VU_INLINE void WalkRow(const uint16_t* s, uint16_t* d, int width, bool readsBack,
+                                 const Rule& rule) {
+  int i = 0;
+  for (; i + 32 <= width; i += 32) {
+    const __m512i sv = _mm512_loadu_si512(s + i);
     const __mmask32 opaque = _mm512_test_epi16_mask(sv, sv);
     if (opaque == 0) continue;
-    const __m512i dv = readsBack ? _mm512_maskz_loadu_epi16(tail, d + i) : sv;
+    const __m512i dv = readsBack ? _mm512_loadu_si512(d + i) : sv;
     _mm512_mask_storeu_epi16(d + i, opaque, rule(sv, dv));
   }
+  const __mmask32 tail = static_cast<__mmask32>((uint64_t{1} << (width - i)) - 1);
+  if (tail == 0) return;
+  const __m512i sv = _mm512_maskz_loadu_epi16(tail, s + i);
+  const __mmask32 opaque = _mm512_test_epi16_mask(sv, sv);
+  if (opaque == 0) return;
+  const __m512i dv = readsBack ? _mm512_maskz_loadu_epi16(tail, d + i) : sv;
+  _mm512_mask_storeu_epi16(d + i, opaque, rule(sv, dv));
+}
+
+template <typename Rule>
+VU_AVX512 VU_INLINE void Walk(const BlendRect& r, bool readsBack, const Rule& rule) {
+  for (int y = 0; y < r.height; ++y)
+    WalkRow(r.src + static_cast<ptrdiff_t>(y) * r.srcPitch,
+            r.dst + static_cast<ptrdiff_t>(y) * r.dstPitch, r.width, readsBack, rule);
 }
 
 // The rules as objects whose call is built for AVX-512 (a lambda would not be).
