@@ -127,7 +127,7 @@ BlendOp MixOp(BlendParams* p, int l, int t, int r, int b) {
   for (int f = 0; f < 3; ++f)
     if (p->srcMul[f] != 512 || p->dstMul[f] != 512) return kBlendMixExact;
   p->mask = static_cast<uint16_t>(state.halfMask);
-  return kBlendAverage;
+  return p->spare != 0 ? kBlendAverageSpare : kBlendAverage;
 }
 
 BlendParams MixParams(float aR, float aG, float aB) {

@@ -227,12 +227,13 @@ struct Rules {
   };
   // The mix at one half: the floor of the mean of each field, all three at once; a spare bit
   // belongs to no field and stays 0.
+  template <bool kSpare>
   struct Average {
     U mask, fields;
     explicit Average(const BlendParams& k)
         : mask(Splat(k.mask)), fields(Splat(static_cast<uint16_t>(~k.spare))) {}
     VU_INLINE U operator()(const U& s, const U& d) const {
-      return (s & d & fields) + (((s ^ d) >> 1) & mask);
+      return ((kSpare ? s & d & fields : s & d)) + (((s ^ d) >> 1) & mask);
     }
   };
   struct Mix : Fields {
@@ -418,6 +419,7 @@ template <typename Rule, bool kFive = false>
 void BaseKernel(const BlendRect& r, const BlendParams& k) {
   Run<8, Rule, kFive>(r, k);
 }
+
 template <typename Rule, typename Pairs>
 void BasePairs(const BlendRect& r, const BlendParams& k) {
   if (Rules<8>::PairsInBytes(k))
@@ -427,17 +429,18 @@ void BasePairs(const BlendRect& r, const BlendParams& k) {
 }
 using B = Rules<8>;
 constexpr BlendKernel BaseSet[kBlendOpCount] = {BaseKernel<B::Half>,
-                                            BaseKernel<B::Mix>,
-                                            BasePairs<B::CrossFade, B::CrossFadePairs>,
-                                            BasePairs<B::Add, B::AddPairs>,
-                                            BaseKernel<B::Subtract, true>,
-                                            BaseKernel<B::Channels>,
-                                            BaseKernel<B::Brightness>,
-                                            BaseKernel<B::Darken, true>,
-                                            BaseKernel<B::Grey, true>,
-                                            BaseKernel<B::MixExact>,
-                                            BaseKernel<B::BrightnessExact>,
-                                            BaseKernel<B::Average>};
+                                                BaseKernel<B::Mix>,
+                                                BasePairs<B::CrossFade, B::CrossFadePairs>,
+                                                BasePairs<B::Add, B::AddPairs>,
+                                                BaseKernel<B::Subtract, true>,
+                                                BaseKernel<B::Channels>,
+                                                BaseKernel<B::Brightness>,
+                                                BaseKernel<B::Darken, true>,
+                                                BaseKernel<B::Grey, true>,
+                                                BaseKernel<B::MixExact>,
+                                                BaseKernel<B::BrightnessExact>,
+                                                BaseKernel<B::Average<false>>,
+                                                BaseKernel<B::Average<true>>};
 
 #if defined(__x86_64__)
 #define VU_WIDE __attribute__((target("avx2")))
@@ -445,6 +448,7 @@ template <typename Rule, bool kFive = false>
 VU_WIDE void WideKernel(const BlendRect& r, const BlendParams& k) {
   Run<16, Rule, kFive>(r, k);
 }
+
 // The AVX2 pairwise forms come from blend_rows_avx2.cpp, which has the saturating
 // instructions the generic code does not reach.
 template <typename Rule, BlendKernel kPairs>
@@ -456,17 +460,18 @@ VU_WIDE void WidePairs(const BlendRect& r, const BlendParams& k) {
 }
 using W = Rules<16>;
 constexpr BlendKernel WideSet[kBlendOpCount] = {WideKernel<W::Half>,
-                                            WideKernel<W::Mix>,
-                                            WidePairs<W::CrossFade, CrossFadePairsAvx2>,
-                                            WidePairs<W::Add, AddPairsAvx2>,
-                                            WidePairs<W::Subtract, SubtractPairsAvx2>,
-                                            WideKernel<W::Channels>,
-                                            WideKernel<W::Brightness>,
-                                            WideKernel<W::Darken, true>,
-                                            WideKernel<W::Grey, true>,
-                                            WideKernel<W::MixExact>,
-                                            WideKernel<W::BrightnessExact>,
-                                            WideKernel<W::Average>};
+                                                WideKernel<W::Mix>,
+                                                WidePairs<W::CrossFade, CrossFadePairsAvx2>,
+                                                WidePairs<W::Add, AddPairsAvx2>,
+                                                WidePairs<W::Subtract, SubtractPairsAvx2>,
+                                                WideKernel<W::Channels>,
+                                                WideKernel<W::Brightness>,
+                                                WideKernel<W::Darken, true>,
+                                                WideKernel<W::Grey, true>,
+                                                WideKernel<W::MixExact>,
+                                                WideKernel<W::BrightnessExact>,
+                                                WideKernel<W::Average<false>>,
+                                                WideKernel<W::Average<true>>};
 
 bool HasAvx2() {
   __builtin_cpu_init();
@@ -488,17 +493,18 @@ void LookupBrightness(const BlendRect& r, const BlendParams& k) {
     WideKernel<W::Brightness>(r, k);
 }
 constexpr BlendKernel LookupSet[kBlendOpCount] = {WideSet[kBlendHalf],
-                                              LookupMix,
-                                              WideSet[kBlendCrossFade],
-                                              WideSet[kBlendAdd],
-                                              WideSet[kBlendSubtract],
-                                              WideSet[kBlendChannels],
-                                              LookupBrightness,
-                                              WideSet[kBlendDarken],
-                                              GreyAvx512,
-                                              WideSet[kBlendMixExact],
-                                              WideSet[kBlendBrightnessExact],
-                                              WideSet[kBlendAverage]};
+                                                  LookupMix,
+                                                  WideSet[kBlendCrossFade],
+                                                  WideSet[kBlendAdd],
+                                                  WideSet[kBlendSubtract],
+                                                  WideSet[kBlendChannels],
+                                                  LookupBrightness,
+                                                  WideSet[kBlendDarken],
+                                                  GreyAvx512,
+                                                  WideSet[kBlendMixExact],
+                                                  WideSet[kBlendBrightnessExact],
+                                                  WideSet[kBlendAverage],
+                                                  WideSet[kBlendAverageSpare]};
 #else
 bool HasAvx2() { return false; }
 #endif

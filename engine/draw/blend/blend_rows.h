@@ -55,6 +55,7 @@ enum BlendOp : int {
   kBlendMixExact,         // full: (srcMul * s + dstMul * d) >> 10
   kBlendBrightnessExact,  // full: (srcMul * s) >> 10
   kBlendAverage,          // full, both weights one half: (s & d) + (((s ^ d) >> 1) & mask)
+  kBlendAverageSpare,     // the same where the format has a spare bit, which stays 0
   kBlendOpCount
 };
 
