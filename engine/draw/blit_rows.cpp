@@ -2,8 +2,7 @@
 // compiler's vector types, or intrinsics for the keyed copy on x86-64), so they vectorise
 // whatever the optimisation level. On x86-64 each comes twice: 16-byte vectors for the
 // baseline processor and 32-byte vectors built for AVX2, and the keyed copy a third time with
-// AVX-512's masked stores; the keyed copy picks its version on first use, the others through
-// the loader (function multiversioning).
+// AVX-512's masked stores; each picks its version at its first call.
 #include "draw/blit_rows.h"
 
 #include <cstring>
@@ -67,7 +66,6 @@ VU_INLINE int TintBlocks(uint16_t* row, int count, uint16_t halfMask, uint16_t a
 
 #if defined(__x86_64__)
 #define VU_WIDE __attribute__((target("avx2")))
-#define VU_BASE __attribute__((target("default")))
 #define VU_WIDE512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
 
 // The keyed copy spelled in intrinsics. The widest version stores each vector under a mask of
@@ -155,34 +153,43 @@ void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int src
   else
     KeyedSse2<false>(dst, dstPitch, src, srcPitch, w, h, key);
 }
-// clang counts the versions the loader picks among as unused.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#endif
-VU_WIDE int FillVectors(uint16_t* dst, int count, uint16_t value) {
+VU_WIDE int FillVectorsAvx2(uint16_t* dst, int count, uint16_t value) {
   return FillBlocks<Pixels16>(dst, count, value);
 }
-VU_BASE int FillVectors(uint16_t* dst, int count, uint16_t value) {
+int FillVectorsBase(uint16_t* dst, int count, uint16_t value) {
   return FillBlocks<Pixels8>(dst, count, value);
 }
-VU_WIDE int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+VU_WIDE int TintVectorsAvx2(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
   return TintBlocks<Pixels16>(row, count, halfMask, add);
 }
-VU_BASE int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+int TintVectorsBase(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
   return TintBlocks<Pixels8>(row, count, halfMask, add);
 }
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
-bool HasAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl");
-}
+// The wide or the baseline version, chosen at the first call. Through a pointer rather than
+// the loader's function versions: those are chosen while the program is being loaded, before
+// a sanitizer's run-time has started, and it cannot follow them.
 bool HasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+int FillVectors(uint16_t* dst, int count, uint16_t value) {
+  static const auto chosen = HasAvx2() ? FillVectorsAvx2 : FillVectorsBase;
+  return chosen(dst, count, value);
+}
+int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+  static const auto chosen = HasAvx2() ? TintVectorsAvx2 : TintVectorsBase;
+  return chosen(row, count, halfMask, add);
+}
+bool HasAvx512() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+  }();
+  return has;
 }
 KeyedRectKernel PickKeyedRect() {
   return HasAvx512() ? KeyedRectAvx512 : HasAvx2() ? KeyedRectAvx2 : KeyedRectBaseline;
