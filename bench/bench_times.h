@@ -51,16 +51,22 @@ class TimesReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> wallNs_;
 };
 
-// A benchmark program's main: runs what the command line selects and reports through Reporter,
-// whose Finalize prints the ratios.
-template <class Reporter>
-int Main(int argc, char** argv) {
+// A benchmark program's main: reads the command line, runs `prepare` (which may register
+// benchmarks, or return false to end the program with 0 before any runs), then runs what the
+// command line selects and reports through Reporter, whose Finalize prints the ratios.
+template <class Reporter, typename Prepare>
+int Main(int argc, char** argv, Prepare prepare) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!prepare()) return 0;
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
+}
+template <class Reporter>
+int Main(int argc, char** argv) {
+  return Main<Reporter>(argc, argv, [] { return true; });
 }
 
 }  // namespace benchtimes

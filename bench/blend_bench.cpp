@@ -1,8 +1,8 @@
 // The cost of the blend members against memcpy, SDL's blended blits and pixman's OVER, in one
 // run on a 640 x 480 RGB565 back buffer and a full-screen source whose pixels are transparent
 // (0) in runs, half of them. Each member runs with each processor's kernels (0 baseline,
-// 1 AVX2). Also the blur (n = 4) and the glow (all eight rays) of a 64 x 64 sprite. Ratios of
-// processor time, from the quickest repetition of each, are printed at the end:
+// 1 AVX2, 2 AVX-512). Also the blur (n = 4) and the glow (all eight rays) of a 64 x 64 sprite.
+// Ratios of processor time, from the quickest repetition of each, are printed at the end:
 //   build/blend_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -109,7 +109,7 @@ void BM_Blend(benchmark::State& state) {
   const Scene& s = EngineScene();
   const Member m = static_cast<Member>(state.range(0));
   if (!vuDraw::UseBlendKernelSet(static_cast<int>(state.range(1)))) {
-    state.SkipWithError("no AVX2 on this processor");
+    state.SkipWithError("the processor lacks this instruction set");
     return;
   }
   for (auto _ : state) {
@@ -119,7 +119,7 @@ void BM_Blend(benchmark::State& state) {
   vuDraw::UseBlendKernelSet(-1);
   state.SetLabel(kMemberNames[m]);
 }
-BENCHMARK(BM_Blend)->ArgsProduct({benchmark::CreateDenseRange(0, kMembers - 1, 1), {0, 1}});
+BENCHMARK(BM_Blend)->ArgsProduct({benchmark::CreateDenseRange(0, kMembers - 1, 1), {0, 1, 2}});
 
 void BM_BlurSprite(benchmark::State& state) {
   const Scene& s = EngineScene();
@@ -211,13 +211,14 @@ class RatioReporter : public benchtimes::TimesReporter {
     std::printf(
         "\nfull-screen blends, speed relative to memcpy of the frame (and to SDL's alpha "
         "blit):\n");
-    std::printf("%-20s %10s %10s %12s %12s\n", "member", "baseline", "AVX2", "base/SDL",
-                "AVX2/SDL");
+    std::printf("%-20s %10s %10s %10s %12s %12s\n", "member", "baseline", "AVX2", "AVX-512",
+                "base/SDL", "best/SDL");
     for (int m = 0; m < kMembers; ++m) {
       const std::string name = "BM_Blend/" + std::to_string(m);
       const double base = CpuNs(name + "/0"), wide = CpuNs(name + "/1");
-      std::printf("%-20s %10.3f %10.3f %12.2f %12.2f\n", kMemberNames[m], Of(memcpyNs, base),
-                  Of(memcpyNs, wide), Of(sdlAlpha, base), Of(sdlAlpha, wide));
+      const double widest = CpuNs(name + "/2"), best = widest > 0 ? widest : wide;
+      std::printf("%-20s %10.3f %10.3f %10.3f %12.2f %12.2f\n", kMemberNames[m], Of(memcpyNs, base),
+                  Of(memcpyNs, wide), Of(memcpyNs, widest), Of(sdlAlpha, base), Of(sdlAlpha, best));
     }
     std::printf("SDL alpha 128 %.3f, SDL add %.3f, pixman OVER 50%% mask %.3f of memcpy\n",
                 Of(memcpyNs, sdlAlpha), Of(memcpyNs, CpuNs("BM_SdlAdd")),

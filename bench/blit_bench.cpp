@@ -18,6 +18,7 @@
 
 #include "bench_pixels.h"
 #include "bench_times.h"
+#include "draw/blit_rows.h"
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
 
@@ -74,17 +75,24 @@ Scene EngineScene(int pattern) {
 int SpriteX(int i) { return 100 + (i % 13) * 40; }
 int SpriteY(int i) { return 24 + (i / 13) * 32; }
 
+// Argument 1 picks the keyed copy's version: -1 the one the processor gets, 0 the baseline
+// (SSE2), 1 AVX2, 2 AVX-512.
 void BM_EngineKeyed(benchmark::State& state) {
   const Scene s = EngineScene(static_cast<int>(state.range(0)));
+  if (!vuDraw::UseKeyedRectVariant(static_cast<int>(state.range(1)))) {
+    state.SkipWithError("the processor lacks this version");
+    return;
+  }
   for (auto _ : state) {
     for (int i = 0; i < kSprites; ++i)
       vuDraw::Draw(SpriteX(i), SpriteY(i), s.sprite, 0, 0, kSpriteW, kSpriteH);
     vuDraw::Draw(0, 0, s.overlay, 0, 0, kWidth, kHeight);
     benchmark::ClobberMemory();
   }
+  vuDraw::UseKeyedRectVariant(-1);
   state.SetLabel(kPatternNames[state.range(0)]);
 }
-BENCHMARK(BM_EngineKeyed)->Arg(0)->Arg(1);
+BENCHMARK(BM_EngineKeyed)->ArgsProduct({{0, 1}, {-1, 0, 1, 2}});
 
 void BM_EngineOpaque(benchmark::State& state) {
   const Scene s = EngineScene(0);
@@ -209,8 +217,9 @@ class RatioReporter : public benchtimes::TimesReporter {
     for (int i = 0; i < 3; ++i) {
       const double present = WallNs("BM_PresentNoWait/" + std::to_string(i));
       if (present > 0)
-        std::printf("present without the wait, %s (wall time): %.1f us = %.1f %% of a 60 Hz frame\n",
-                    presents[i], present / 1e3, present / (1e9 / 60) * 100);
+        std::printf(
+            "present without the wait, %s (wall time): %.1f us = %.1f %% of a 60 Hz frame\n",
+            presents[i], present / 1e3, present / (1e9 / 60) * 100);
     }
   }
 
@@ -223,15 +232,20 @@ class RatioReporter : public benchtimes::TimesReporter {
 
   void PrintCopies(double memcpyNs) {
     std::printf("keyed frame (65 sprites + full-screen copy), speed relative to memcpy:\n");
-    std::printf("%-10s %8s %8s %8s %14s %14s\n", "pattern", "engine", "SDL key", "SDL RLE",
-                "engine/SDL key", "engine/SDL RLE");
+    std::printf("%-10s %8s %8s %8s %8s %8s %8s %14s %14s\n", "pattern", "engine", "SSE2", "AVX2",
+                "AVX-512", "SDL key", "SDL RLE", "engine/SDL key", "engine/SDL RLE");
     for (int p = 0; p < 2; ++p) {
       const std::string arg = "/" + std::to_string(p);
-      const double e = Speed("BM_EngineKeyed" + arg, kScenePixels, memcpyNs);
+      const double e = Speed("BM_EngineKeyed" + arg + "/-1", kScenePixels, memcpyNs);
+      double versions[3];
+      for (int v = 0; v < 3; ++v)
+        versions[v] =
+            Speed("BM_EngineKeyed" + arg + "/" + std::to_string(v), kScenePixels, memcpyNs);
       const double k = Speed("BM_SdlColorKey" + arg, kScenePixels, memcpyNs);
       const double r = Speed("BM_SdlColorKeyRle" + arg, kScenePixels, memcpyNs);
-      std::printf("%-10s %8.3f %8.3f %8.3f %14.2f %14.2f\n", kPatternNames[p], e, k, r,
-                  k > 0 ? e / k : 0.0, r > 0 ? e / r : 0.0);
+      std::printf("%-10s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %14.2f %14.2f\n", kPatternNames[p], e,
+                  versions[0], versions[1], versions[2], k, r, k > 0 ? e / k : 0.0,
+                  r > 0 ? e / r : 0.0);
     }
     std::printf("opaque full-screen copy: engine %.3f, SDL %.3f of memcpy\n",
                 Speed("BM_EngineOpaque", kFramePixels, memcpyNs),
@@ -242,14 +256,13 @@ class RatioReporter : public benchtimes::TimesReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
-    benchmark::RegisterBenchmark("BM_PresentNoWait", BM_PresentNoWait)
-        ->Arg(1)->Arg(2)->Arg(0)
-        ->Unit(benchmark::kMicrosecond);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return benchtimes::Main<RatioReporter>(argc, argv, [] {
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+      benchmark::RegisterBenchmark("BM_PresentNoWait", BM_PresentNoWait)
+          ->Arg(1)
+          ->Arg(2)
+          ->Arg(0)
+          ->Unit(benchmark::kMicrosecond);
+    return true;
+  });
 }

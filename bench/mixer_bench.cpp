@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_times.h"
 #include "engine/sound/mixer.h"
 
 namespace {
@@ -21,8 +22,9 @@ constexpr int kSourceRate = 22050;
 
 vuSound::PcmFormat Mono(int bits) {
   const uint16_t align = static_cast<uint16_t>(bits / 8);
-  return {1, 1, kSourceRate, static_cast<uint32_t>(kSourceRate * align), align,
-          static_cast<uint16_t>(bits)};
+  return {1,           1,
+          kSourceRate, static_cast<uint32_t>(kSourceRate * align),
+          align,       static_cast<uint16_t>(bits)};
 }
 
 // One second of a tone with some noise, so no two voices read the same bytes.
@@ -126,35 +128,32 @@ class Summary : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::ReportRuns(runs);
   }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf(
+        "\nprocessor ms per second of 44.1 kHz stereo output; per voice against "
+        "SDL_MixAudioFormat\n");
+    std::printf("%-8s %-5s %10s %10s %14s %14s %8s\n", "voices", "bits", "mixer ms", "SDL ms",
+                "mixer us/voice", "SDL us/voice", "ratio");
+    for (int voices : {1, 16, 64}) {
+      const std::string base = "SdlMixStreams/voices:" + std::to_string(voices);
+      if (!ms.count(base)) continue;
+      const double sdl = ms[base];
+      for (int bits : {8, 16}) {
+        const std::string name =
+            "MixerVoices/voices:" + std::to_string(voices) + "/bits:" + std::to_string(bits);
+        if (!ms.count(name)) continue;
+        const double mixer = ms[name];
+        std::printf("%-8d %-5d %10.3f %10.3f %14.1f %14.1f %8.2f\n", voices, bits, mixer, sdl,
+                    1e3 * mixer / voices, 1e3 * sdl / voices, mixer / sdl);
+      }
+    }
+    std::printf("goal: 64 voices under 10 ms, ratio at most 1.00\n");
+  }
   std::map<std::string, double> ms;  // the runs are reported in milliseconds
   std::set<std::string> median;      // names whose figure is the median of repetitions
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Summary summary;
-  benchmark::RunSpecifiedBenchmarks(&summary);
-  std::printf(
-      "\nprocessor ms per second of 44.1 kHz stereo output; per voice against "
-      "SDL_MixAudioFormat\n");
-  std::printf("%-8s %-5s %10s %10s %14s %14s %8s\n", "voices", "bits", "mixer ms", "SDL ms",
-              "mixer us/voice", "SDL us/voice", "ratio");
-  for (int voices : {1, 16, 64}) {
-    const std::string base = "SdlMixStreams/voices:" + std::to_string(voices);
-    if (!summary.ms.count(base)) continue;
-    const double sdl = summary.ms[base];
-    for (int bits : {8, 16}) {
-      const std::string name =
-          "MixerVoices/voices:" + std::to_string(voices) + "/bits:" + std::to_string(bits);
-      if (!summary.ms.count(name)) continue;
-      const double ms = summary.ms[name];
-      std::printf("%-8d %-5d %10.3f %10.3f %14.1f %14.1f %8.2f\n", voices, bits, ms, sdl,
-                  1e3 * ms / voices, 1e3 * sdl / voices, ms / sdl);
-    }
-  }
-  std::printf("goal: 64 voices under 10 ms, ratio at most 1.00\n");
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchtimes::Main<Summary>(argc, argv); }

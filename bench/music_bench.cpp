@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_times.h"
+#include "engine/base/system.h"
 #include "engine/platform/midi_synth.h"
 #include "engine/platform/platform.h"
 #include "engine/sound/sound.h"
-#include "engine/base/system.h"
 #include "tests/engine/sound/music_fixtures.h"
 
 namespace {
@@ -143,43 +144,44 @@ class Summary : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const std::string base = "FluidSynthPlayer/process_time";
+    std::printf(
+        "\nprocessor ms per second of 44.1 kHz stereo music, against FluidSynth's own player\n");
+    std::printf("%-8s %-8s %10s %8s\n", "reverb", "chorus", "ms", "ratio");
+    if (ms.count(base))
+      std::printf("%-17s %10.2f %8.2f  (baseline)\n", "FluidSynth player", ms[base], 1.0);
+    for (int reverb : {0, 1}) {
+      for (int chorus : {0, 1}) {
+        const std::string name = "MusicRender/reverb:" + std::to_string(reverb) +
+                                 "/chorus:" + std::to_string(chorus) + "/process_time";
+        if (!ms.count(name) || !ms.count(base)) continue;
+        std::printf("%-8s %-8s %10.2f %8.2f\n", reverb ? "on" : "off", chorus ? "on" : "off",
+                    ms[name], ms[name] / ms[base]);
+      }
+    }
+    std::printf("peak of the music in the mix (effects off): %.2f of full scale\n", peakLevel);
+    std::printf("goal: effects off within 1.10 of the baseline, under 5%% of a core\n");
+  }
   std::map<std::string, double> ms;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Setup();
-  if (fontPath.empty()) {
-    std::printf("no General MIDI soundfont on this machine (install fluid-soundfont-gm)\n");
-    return 0;
-  }
-  std::printf("soundfont: %s\n", fontPath.c_str());
-  // Load the font before timing anything (about a second for a full GM font).
-  vuSound::PlayMusic(pieceName.c_str(), 1);
-  std::vector<int32_t> warm(kBlock * 2);
-  vuSound::MixMusic(warm.data(), kBlock, 2, kRate);
-  vuSound::StopMusic();
-  Summary summary;
-  benchmark::RunSpecifiedBenchmarks(&summary);
-  const std::string base = "FluidSynthPlayer/process_time";
-  std::printf(
-      "\nprocessor ms per second of 44.1 kHz stereo music, against FluidSynth's own player\n");
-  std::printf("%-8s %-8s %10s %8s\n", "reverb", "chorus", "ms", "ratio");
-  if (summary.ms.count(base))
-    std::printf("%-17s %10.2f %8.2f  (baseline)\n", "FluidSynth player", summary.ms[base], 1.0);
-  for (int reverb : {0, 1}) {
-    for (int chorus : {0, 1}) {
-      const std::string name = "MusicRender/reverb:" + std::to_string(reverb) +
-                               "/chorus:" + std::to_string(chorus) + "/process_time";
-      if (!summary.ms.count(name) || !summary.ms.count(base)) continue;
-      std::printf("%-8s %-8s %10.2f %8.2f\n", reverb ? "on" : "off", chorus ? "on" : "off",
-                  summary.ms[name], summary.ms[name] / summary.ms[base]);
+  return benchtimes::Main<Summary>(argc, argv, [] {
+    Setup();
+    if (fontPath.empty()) {
+      std::printf("no General MIDI soundfont on this machine (install fluid-soundfont-gm)\n");
+      return false;
     }
-  }
-  std::printf("peak of the music in the mix (effects off): %.2f of full scale\n", peakLevel);
-  std::printf("goal: effects off within 1.10 of the baseline, under 5%% of a core\n");
-  benchmark::Shutdown();
-  return 0;
+    std::printf("soundfont: %s\n", fontPath.c_str());
+    // Load the font before timing anything (about a second for a full GM font).
+    vuSound::PlayMusic(pieceName.c_str(), 1);
+    std::vector<int32_t> warm(kBlock * 2);
+    vuSound::MixMusic(warm.data(), kBlock, 2, kRate);
+    vuSound::StopMusic();
+    return true;
+  });
 }

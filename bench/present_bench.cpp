@@ -67,7 +67,8 @@ void BM_ScaleByteTables(benchmark::State& state) {
       const uint16_t* src = frame.data() + static_cast<size_t>(y) * kWidth;
       uint32_t* row = out.data() + static_cast<size_t>(y) * 2 * outW;
       uint32_t* dst = row;
-      for (int x = 0; x < kWidth; ++x, dst += 2) dst[0] = dst[1] = high[src[x] >> 8] | low[src[x] & 0xFF];
+      for (int x = 0; x < kWidth; ++x, dst += 2)
+        dst[0] = dst[1] = high[src[x] >> 8] | low[src[x] & 0xFF];
       std::memcpy(row + outW, row, outW * 4);
     }
     benchmark::DoNotOptimize(out.data());
@@ -87,8 +88,8 @@ void BM_MemcpyOutput(benchmark::State& state) {
 
 void BM_SdlBlitScaled(benchmark::State& state) {
   std::vector<uint16_t> frame = Frame();
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), kWidth, kHeight, 16, kWidth * 2,
-                                                        SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), kWidth, kHeight, 16,
+                                                        kWidth * 2, SDL_PIXELFORMAT_RGB565);
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 1280, 960, 32, SDL_PIXELFORMAT_XRGB8888);
   if (src == nullptr || dst == nullptr) {
     state.SkipWithError(SDL_GetError());

@@ -89,8 +89,8 @@ void BM_EngineLines(benchmark::State& st) {
 BENCHMARK(BM_EngineLines)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_GfxLines(benchmark::State& st) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16,
-                                                        SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (renderer == nullptr) {
     st.SkipWithError("no software renderer");

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "engine/base/system.h"
 #include "engine/platform/platform.h"
 #include "engine/sound/sound.h"
-#include "engine/base/system.h"
 
 namespace {
 

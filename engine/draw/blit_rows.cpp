@@ -1,8 +1,8 @@
 // Row kernels. The keyed copy, the fill and the tint work on whole vectors of pixels (the
 // compiler's vector types, or intrinsics for the keyed copy on x86-64), so they vectorise
 // whatever the optimisation level. On x86-64 each comes twice: 16-byte vectors for the
-// baseline processor and 32-byte vectors built for AVX2; the keyed copy picks its version once
-// at start-up, the others through the loader (function multiversioning).
+// baseline processor and 32-byte vectors built for AVX2, and the keyed copy a third time with
+// AVX-512's masked stores; each picks its version at its first call.
 #include "draw/blit_rows.h"
 
 #include <cstring>
@@ -66,95 +66,92 @@ VU_INLINE int TintBlocks(uint16_t* row, int count, uint16_t halfMask, uint16_t a
 
 #if defined(__x86_64__)
 #define VU_WIDE __attribute__((target("avx2")))
+#define VU_WIDE512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
 
-// The keyed copy spelled in intrinsics. Stretches of 64 pixels that are wholly opaque are
-// stored without reading the destination and wholly transparent ones are skipped; any other
-// stretch blends every block with the destination, without a branch per block. Deciding per
-// block would mispredict at every edge of a run, which costs more than the extra reads; per
-// stretch, a picture made of large opaque or empty areas still takes the quick paths.
-VU_WIDE VU_INLINE void BlendAvx2(uint16_t* dst, __m256i s, __m256i transparent) {
-  __m256i* to = reinterpret_cast<__m256i*>(dst);
-  _mm256_storeu_si256(to, _mm256_blendv_epi8(s, _mm256_loadu_si256(to), transparent));
+// The keyed copy spelled in intrinsics. The widest version stores each vector under a mask of
+// its opaque pixels, so it never reads the destination and writes only where the source shows.
+// The others decide per vector: wholly opaque ones are stored without reading the destination,
+// wholly transparent ones skipped, and only the mixed ones blend with the destination. Runs of
+// either kind repeat along a row, so these branches are mostly foreseen.
+VU_WIDE512 void KeyedRectAvx512(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
+                                int w, int h, uint16_t key) {
+  const __m512i keys = _mm512_set1_epi16(static_cast<short>(key));
+  const __mmask32 tail = static_cast<__mmask32>((uint64_t{1} << (w % 32)) - 1);
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
+    int i = 0;
+    for (; i + 32 <= w; i += 32) {
+      const __m512i s = _mm512_loadu_si512(src + i);
+      _mm512_mask_storeu_epi16(dst + i, _mm512_cmpneq_epi16_mask(s, keys), s);
+    }
+    if (tail != 0) {  // the end of the row: lanes past it neither read nor written
+      const __m512i s = _mm512_maskz_loadu_epi16(tail, src + i);
+      _mm512_mask_storeu_epi16(dst + i, _mm512_mask_cmpneq_epi16_mask(tail, s, keys), s);
+    }
+  }
 }
 VU_WIDE VU_INLINE __m256i LoadAvx2(const uint16_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
-VU_WIDE VU_INLINE int KeyedAvx2(uint16_t* dst, const uint16_t* src, int count, __m256i keys) {
-  int i = 0;
-  for (; i + 64 <= count; i += 64) {
-    const __m256i s0 = LoadAvx2(src + i), s1 = LoadAvx2(src + i + 16);
-    const __m256i s2 = LoadAvx2(src + i + 32), s3 = LoadAvx2(src + i + 48);
-    const __m256i t0 = _mm256_cmpeq_epi16(s0, keys), t1 = _mm256_cmpeq_epi16(s1, keys);
-    const __m256i t2 = _mm256_cmpeq_epi16(s2, keys), t3 = _mm256_cmpeq_epi16(s3, keys);
-    const __m256i any = _mm256_or_si256(_mm256_or_si256(t0, t1), _mm256_or_si256(t2, t3));
-    const __m256i all = _mm256_and_si256(_mm256_and_si256(t0, t1), _mm256_and_si256(t2, t3));
-    uint16_t* d = dst + i;
-    if (_mm256_testz_si256(any, any)) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s0);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 16), s1);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), s2);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 48), s3);
-    } else if (!_mm256_testc_si256(all, _mm256_set1_epi8(-1))) {
-      BlendAvx2(d, s0, t0), BlendAvx2(d + 16, s1, t1);
-      BlendAvx2(d + 32, s2, t2), BlendAvx2(d + 48, s3, t3);
-    }
-  }
-  for (; i + 16 <= count; i += 16) {
-    const __m256i s = LoadAvx2(src + i);
-    BlendAvx2(dst + i, s, _mm256_cmpeq_epi16(s, keys));
-  }
-  return i;
+VU_WIDE VU_INLINE void StoreAvx2(uint16_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
-VU_INLINE void BlendSse2(uint16_t* dst, __m128i s, __m128i transparent) {
-  __m128i* to = reinterpret_cast<__m128i*>(dst);
-  const __m128i d = _mm_loadu_si128(to);
-  _mm_storeu_si128(to,
-                   _mm_or_si128(_mm_andnot_si128(transparent, s), _mm_and_si128(transparent, d)));
+VU_WIDE void KeyedRectAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w,
+                           int h, uint16_t key) {
+  const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
+    int i = 0;
+    for (; i + 16 <= w; i += 16) {
+      const __m256i s = LoadAvx2(src + i);
+      const __m256i clear = _mm256_cmpeq_epi16(s, keys);
+      const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(clear));
+      if (mask == 0)
+        StoreAvx2(dst + i, s);
+      else if (mask != 0xFFFFFFFFu)
+        StoreAvx2(dst + i, _mm256_blendv_epi8(s, LoadAvx2(dst + i), clear));
+    }
+    for (; i < w; ++i)
+      if (src[i] != key) dst[i] = src[i];
+  }
 }
 VU_INLINE __m128i LoadSse2(const uint16_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
-VU_INLINE int KeyedSse2(uint16_t* dst, const uint16_t* src, int count, __m128i keys) {
-  int i = 0;
-  for (; i + 32 <= count; i += 32) {
-    const __m128i s0 = LoadSse2(src + i), s1 = LoadSse2(src + i + 8);
-    const __m128i s2 = LoadSse2(src + i + 16), s3 = LoadSse2(src + i + 24);
-    const __m128i t0 = _mm_cmpeq_epi16(s0, keys), t1 = _mm_cmpeq_epi16(s1, keys);
-    const __m128i t2 = _mm_cmpeq_epi16(s2, keys), t3 = _mm_cmpeq_epi16(s3, keys);
-    const int any = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(t0, t1), _mm_or_si128(t2, t3)));
-    const int all = _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(t0, t1), _mm_and_si128(t2, t3)));
-    uint16_t* d = dst + i;
-    if (any == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s0);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), s1);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), s2);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 24), s3);
-    } else if (all != 0xFFFF) {
-      BlendSse2(d, s0, t0), BlendSse2(d + 8, s1, t1);
-      BlendSse2(d + 16, s2, t2), BlendSse2(d + 24, s3, t3);
-    }
-  }
-  for (; i + 8 <= count; i += 8) {
-    const __m128i s = LoadSse2(src + i);
-    BlendSse2(dst + i, s, _mm_cmpeq_epi16(s, keys));
-  }
-  return i;
+VU_INLINE void StoreSse2(uint16_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
-
-// Whole rectangles per call, so the processor check is paid once per blit, not per row.
-VU_WIDE void KeyedRectAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w,
-                           int h, uint16_t key) {
-  const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
-  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch)
-    for (int i = KeyedAvx2(dst, src, w, keys); i < w; ++i)
+// With the key 0 (black, the usual one) a transparent source pixel is already 0, so the
+// source needs no mask before the destination's pixels are ORed in.
+template <bool kZeroKey>
+VU_INLINE void BlendSse2(uint16_t* dst, __m128i s, __m128i clear) {
+  const __m128i shown = kZeroKey ? s : _mm_andnot_si128(clear, s);
+  StoreSse2(dst, _mm_or_si128(shown, _mm_and_si128(clear, LoadSse2(dst))));
+}
+template <bool kZeroKey>
+VU_INLINE void KeyedSse2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w,
+                         int h, uint16_t key) {
+  const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
+    int i = 0;
+    for (; i + 16 <= w; i += 16) {
+      const __m128i s0 = LoadSse2(src + i), s1 = LoadSse2(src + i + 8);
+      const __m128i t0 = _mm_cmpeq_epi16(s0, keys), t1 = _mm_cmpeq_epi16(s1, keys);
+      const int mask = _mm_movemask_epi8(_mm_packs_epi16(t0, t1));  // a bit per pixel
+      if (mask == 0) {
+        StoreSse2(dst + i, s0), StoreSse2(dst + i + 8, s1);
+      } else if (mask != 0xFFFF) {
+        BlendSse2<kZeroKey>(dst + i, s0, t0), BlendSse2<kZeroKey>(dst + i + 8, s1, t1);
+      }
+    }
+    for (; i < w; ++i)
       if (src[i] != key) dst[i] = src[i];
+  }
 }
 void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w, int h,
                        uint16_t key) {
-  const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
-  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch)
-    for (int i = KeyedSse2(dst, src, w, keys); i < w; ++i)
-      if (src[i] != key) dst[i] = src[i];
+  if (key == 0)
+    KeyedSse2<true>(dst, dstPitch, src, srcPitch, w, h, key);
+  else
+    KeyedSse2<false>(dst, dstPitch, src, srcPitch, w, h, key);
 }
 VU_WIDE int FillVectorsAvx2(uint16_t* dst, int count, uint16_t value) {
   return FillBlocks<Pixels16>(dst, count, value);
@@ -186,7 +183,17 @@ int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
   static const auto chosen = HasAvx2() ? TintVectorsAvx2 : TintVectorsBase;
   return chosen(row, count, halfMask, add);
 }
-KeyedRectKernel PickKeyedRect() { return HasAvx2() ? KeyedRectAvx2 : KeyedRectBaseline; }
+bool HasAvx512() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+  }();
+  return has;
+}
+KeyedRectKernel PickKeyedRect() {
+  return HasAvx512() ? KeyedRectAvx512 : HasAvx2() ? KeyedRectAvx2 : KeyedRectBaseline;
+}
 #else
 void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w, int h,
                        uint16_t key) {
@@ -204,8 +211,8 @@ KeyedRectKernel PickKeyedRect() { return KeyedRectBaseline; }
 #endif
 
 // Chosen on first use, so no other start-up code can run before the choice.
-KeyedRectKernel ChosenKeyedRect() {
-  static const KeyedRectKernel chosen = PickKeyedRect();
+KeyedRectKernel& ChosenKeyedRect() {
+  static KeyedRectKernel chosen = PickKeyedRect();
   return chosen;
 }
 
@@ -214,9 +221,17 @@ KeyedRectKernel ChosenKeyedRect() {
 KeyedRectKernel KeyedRectVariant(int index) {
   if (index == 0) return KeyedRectBaseline;
 #if defined(__x86_64__)
-  if (index == 1 && PickKeyedRect() == KeyedRectAvx2) return KeyedRectAvx2;
+  if (index == 1 && HasAvx2()) return KeyedRectAvx2;
+  if (index == 2 && HasAvx512()) return KeyedRectAvx512;
 #endif
   return nullptr;
+}
+
+bool UseKeyedRectVariant(int index) {
+  const KeyedRectKernel kernel = index < 0 ? PickKeyedRect() : KeyedRectVariant(index);
+  if (kernel == nullptr) return false;
+  ChosenKeyedRect() = kernel;
+  return true;
 }
 
 void CopyRowKeyed(uint16_t* dst, const uint16_t* src, int count, uint16_t key) {

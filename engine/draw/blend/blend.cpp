@@ -65,6 +65,7 @@ BlendParams FormatParams() {
   p.max[0] = static_cast<uint16_t>(state.redMax), p.max[1] = static_cast<uint16_t>(state.greenMax);
   p.max[2] = static_cast<uint16_t>(state.blueMax);
   p.shift5[0] = state.red5Shift, p.shift5[1] = state.green5Shift, p.shift5[2] = state.blue5Shift;
+  p.spare = static_cast<uint16_t>(~(state.redMask | state.greenMask | state.blueMask));
   return p;
 }
 
@@ -115,13 +116,18 @@ bool FindMultipliers(BlendParams* p, bool readsBack) {
 }
 
 // The kernel of a mix: in integers where multipliers were found, the mean where both are
-// one half, in floats otherwise.
-BlendOp MixOp(BlendParams* p) {
-  if (!FindMultipliers(p, true)) return kBlendMix;
+// one half, through tables where the kernels read them (searched for new weights only when
+// the rectangle is large enough to repay the search), in floats otherwise.
+BlendOp MixOp(BlendParams* p, int l, int t, int r, int b) {
+  if (!FindMultipliers(p, true)) {
+    const int64_t area = (static_cast<int64_t>(r) - l) * (static_cast<int64_t>(b) - t);
+    if (ActiveSetReadsLookups()) p->lookup = FindBlendLookup(*p, true, area >= 65536);
+    return kBlendMix;
+  }
   for (int f = 0; f < 3; ++f)
     if (p->srcMul[f] != 512 || p->dstMul[f] != 512) return kBlendMixExact;
   p->mask = static_cast<uint16_t>(state.halfMask);
-  return kBlendAverage;
+  return p->spare != 0 ? kBlendAverageSpare : kBlendAverage;
 }
 
 BlendParams MixParams(float aR, float aG, float aB) {
@@ -152,6 +158,14 @@ BlendParams DarkenParams(int levelR, int levelG, int levelB) {
   return p;
 }
 
+// The brightness from a table where the kernels read one, in integers where multipliers
+// give the float rule, in floats otherwise.
+BlendOp BrightnessOp(BlendParams* p) {
+  if (ActiveSetReadsLookups()) p->lookup = FindBlendLookup(*p, false);
+  if (p->lookup != nullptr) return kBlendBrightness;
+  return FindMultipliers(p, false) ? kBlendBrightnessExact : kBlendBrightness;
+}
+
 BlendParams BrightnessParams(float fR, float fG, float fB) {
   BlendParams p = FormatParams();
   p.srcWeight[0] = ClampUnit(fR), p.srcWeight[1] = ClampUnit(fG), p.srcWeight[2] = ClampUnit(fB);
@@ -170,13 +184,13 @@ int DrawHalf(int x, int y, int obj, int l, int t, int r, int b) {
 
 int DrawAlpha(int x, int y, float a, int obj, int l, int t, int r, int b) {
   BlendParams p = MixParams(a, a, a);
-  const BlendOp op = MixOp(&p);
+  const BlendOp op = MixOp(&p, l, t, r, b);
   return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 
 int DrawAlphaRGB(int x, int y, float aR, float aG, float aB, int obj, int l, int t, int r, int b) {
   BlendParams p = MixParams(aR, aG, aB);
-  const BlendOp op = MixOp(&p);
+  const BlendOp op = MixOp(&p, l, t, r, b);
   return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 
@@ -214,14 +228,14 @@ int DrawChannels(int x, int y, int keepR, int keepG, int keepB, int obj, int l, 
 
 int DrawBrightness(int x, int y, float f, int obj, int l, int t, int r, int b) {
   BlendParams p = BrightnessParams(f, f, f);
-  const BlendOp op = FindMultipliers(&p, false) ? kBlendBrightnessExact : kBlendBrightness;
+  const BlendOp op = BrightnessOp(&p);
   return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 
 int DrawBrightnessRGB(int x, int y, float fR, float fG, float fB, int obj, int l, int t, int r,
                       int b) {
   BlendParams p = BrightnessParams(fR, fG, fB);
-  const BlendOp op = FindMultipliers(&p, false) ? kBlendBrightnessExact : kBlendBrightness;
+  const BlendOp op = BrightnessOp(&p);
   return RunKernel(op, p, x, y, obj, l, t, r, b);
 }
 

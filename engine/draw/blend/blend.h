@@ -49,7 +49,8 @@ int DrawBrightness(int x, int y, float f, int obj, int srcLeft, int srcTop, int 
 // DrawBrightness with one factor per field, each 0..1.
 int DrawBrightnessRGB(int x, int y, float fR, float fG, float fB, int obj, int srcLeft, int srcTop,
                       int srcRight, int srcBottom);
-// The source darkened to level 0..31 (31: unchanged) on five-bit fields; the background is not read.
+// The source darkened to level 0..31 (31: unchanged) on five-bit fields; the background is not
+// read.
 int DrawDarken(int x, int y, int level, int obj, int srcLeft, int srcTop, int srcRight,
                int srcBottom);
 // DrawDarken with one level per field, each 0..31.

@@ -16,6 +16,18 @@ const uint16_t* SourceRow(const BlendRect& r, int j) {
 }
 uint16_t* BackRow(const BlendRect& r, int j) { return r.dst + static_cast<size_t>(j) * r.dstPitch; }
 
+// The frame's walk over the opaque source pixels, in its order: visit(s, d, i, j) with s at the
+// source pixel (i, j) of the rectangle and d at the back-buffer pixel under it.
+template <typename Visit>
+void ForEachOpaque(const BlendRect& r, Visit visit) {
+  for (int j = 0; j < r.height; ++j) {
+    const uint16_t* s = SourceRow(r, j);
+    uint16_t* d = BackRow(r, j);
+    for (int i = 0; i < r.width; ++i)
+      if (s[i] != 0) visit(s + i, d + i, i, j);
+  }
+}
+
 // Running sums of the source's five-bit fields over the clipped rectangle, one more row and
 // column than the rectangle (the first all zero); kept between calls so a frame allocates
 // nothing once it has run.
@@ -52,25 +64,20 @@ struct BoxSums {
 int DrawSoftEdge(int x, int y, int obj, int l, int t, int r, int b) {
   return RunBlend(x, y, obj, l, t, r, b, [](const BlendFrame& f) {
     const BlendRect& rc = f.rect;
-    for (int j = 0; j < rc.height; ++j) {
-      const uint16_t* s = SourceRow(rc, j);
-      uint16_t* d = BackRow(rc, j);
-      for (int i = 0; i < rc.width; ++i) {
-        if (s[i] == 0) continue;
-        const uint8_t* c = Rgb5(s[i]);
-        int sum[3] = {c[0], c[1], c[2]}, n = 1;
-        auto take = [&](uint16_t neighbour) {
-          const uint8_t* e = Rgb5(neighbour);
-          sum[0] += e[0], sum[1] += e[1], sum[2] += e[2], ++n;
-        };
-        // A neighbour counts where it lies inside the rectangle and its source pixel is 0.
-        if (i > 0 && s[i - 1] == 0) take(d[i - 1]);
-        if (i + 1 < rc.width && s[i + 1] == 0) take(d[i + 1]);
-        if (j > 0 && s[i - rc.srcPitch] == 0) take(d[i - rc.dstPitch]);
-        if (j + 1 < rc.height && s[i + rc.srcPitch] == 0) take(d[i + rc.dstPitch]);
-        d[i] = n < 2 ? s[i] : Compose5(sum[0] / n, sum[1] / n, sum[2] / n);
-      }
-    }
+    ForEachOpaque(rc, [&rc](const uint16_t* s, uint16_t* d, int i, int j) {
+      const uint8_t* c = Rgb5(*s);
+      int sum[3] = {c[0], c[1], c[2]}, n = 1;
+      auto take = [&](uint16_t neighbour) {
+        const uint8_t* e = Rgb5(neighbour);
+        sum[0] += e[0], sum[1] += e[1], sum[2] += e[2], ++n;
+      };
+      // A neighbour counts where it lies inside the rectangle and its source pixel is 0.
+      if (i > 0 && s[-1] == 0) take(d[-1]);
+      if (i + 1 < rc.width && s[1] == 0) take(d[1]);
+      if (j > 0 && s[-rc.srcPitch] == 0) take(d[-rc.dstPitch]);
+      if (j + 1 < rc.height && s[rc.srcPitch] == 0) take(d[rc.dstPitch]);
+      *d = n < 2 ? *s : Compose5(sum[0] / n, sum[1] / n, sum[2] / n);
+    });
   });
 }
 
@@ -83,18 +90,13 @@ int DrawBlur(int x, int y, int n, int obj, int l, int t, int r, int b) {
     const int area = box * box;
     static BoxSums sums;
     sums.Build(rc);
-    for (int j = 0; j < rc.height; ++j) {
-      const uint16_t* s = SourceRow(rc, j);
-      uint16_t* d = BackRow(rc, j);
+    ForEachOpaque(rc, [&](const uint16_t*, uint16_t* d, int i, int j) {
+      const int i0 = i + box > rc.width ? rc.width - box : i;
       const int j0 = j + box > rc.height ? rc.height - box : j;
-      for (int i = 0; i < rc.width; ++i) {
-        if (s[i] == 0) continue;
-        const int i0 = i + box > rc.width ? rc.width - box : i;
-        d[i] = Compose5(sums.Box(0, i0, j0, i0 + box, j0 + box) / area,
-                        sums.Box(1, i0, j0, i0 + box, j0 + box) / area,
-                        sums.Box(2, i0, j0, i0 + box, j0 + box) / area);
-      }
-    }
+      *d = Compose5(sums.Box(0, i0, j0, i0 + box, j0 + box) / area,
+                    sums.Box(1, i0, j0, i0 + box, j0 + box) / area,
+                    sums.Box(2, i0, j0, i0 + box, j0 + box) / area);
+    });
   });
 }
 
@@ -102,16 +104,11 @@ int DrawDisplace(int x, int y, float factor, int obj, int l, int t, int r, int b
   const int cut = static_cast<int>(31.0f - 31.0f * ClampUnit(factor));
   return RunBlend(x, y, obj, l, t, r, b, [cut](const BlendFrame& f) {
     const BlendRect& rc = f.rect;
-    for (int j = 0; j < rc.height; ++j) {
-      const uint16_t* s = SourceRow(rc, j);
-      uint16_t* d = BackRow(rc, j);
-      for (int i = 0; i < rc.width; ++i) {
-        if (s[i] == 0) continue;
-        int k = Rgb5(s[i])[0] - cut;
-        if (k < 1 || k >= rc.height - j) k = 0;
-        d[i] = d[i + static_cast<ptrdiff_t>(k) * rc.dstPitch];  // below: not yet written
-      }
-    }
+    ForEachOpaque(rc, [&](const uint16_t* s, uint16_t* d, int, int j) {
+      int k = Rgb5(*s)[0] - cut;
+      if (k < 1 || k >= rc.height - j) k = 0;
+      *d = d[static_cast<ptrdiff_t>(k) * rc.dstPitch];  // below: not yet written
+    });
   });
 }
 

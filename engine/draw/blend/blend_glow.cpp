@@ -15,7 +15,6 @@
 namespace vuDraw {
 namespace {
 
-
 // Five-bit fields spread into one word, ten bits apart (red at 20, green at 10, blue at 0),
 // so one addition lights all three and the carries into bit 5 of each slot mark the fields
 // that passed 31.
@@ -35,9 +34,10 @@ struct Glow {
   const Ray* rays[8];
   int rayCount = 0;
 
-  uint32_t Spread(uint16_t p) const {
-    return ((p >> shift5[0]) & 31u) << 20 | ((p >> shift5[1]) & 31u) << 10 |
-           ((p >> shift5[2]) & 31u);
+  // A back-buffer pixel's five-bit fields, read through pixelToRgb5.
+  static uint32_t Spread(uint16_t p) {
+    const uint8_t* c = Rgb5(p);
+    return uint32_t{c[0]} << 20 | uint32_t{c[1]} << 10 | c[2];
   }
   uint16_t Compose(uint32_t w) const {
     return static_cast<uint16_t>(((w >> 20) & 31u) << shift5[0] | ((w >> 10) & 31u) << shift5[1] |
@@ -95,10 +95,9 @@ struct GlowRow {
 // Adds the light of one row of source pixels to the places its rays reach. `at` is the sums
 // place of the row's first pixel; the rays to the left and right go to `left` and `right`
 // instead when they are given (the same places in rows of their own).
-__attribute__((always_inline)) inline void LightRowBody(const GlowRow& row,
-                                                       const Ray* const* rays, int rayCount,
-                                                       uint32_t* at, ptrdiff_t pitch,
-                                                       uint32_t* left, uint32_t* right) {
+__attribute__((always_inline)) inline void LightRowBody(const GlowRow& row, const Ray* const* rays,
+                                                        int rayCount, uint32_t* at, ptrdiff_t pitch,
+                                                        uint32_t* left, uint32_t* right) {
   uint32_t* first[8];  // each ray's place at step 0 from the row's first pixel
   ptrdiff_t delta[8];  // and how far one step moves it
   for (int ri = 0; ri < rayCount; ++ri) {
@@ -141,8 +140,8 @@ __attribute__((target("avx2"))) void LightRowWide(const GlowRow& row, const Ray*
 }
 #endif
 
-using LightRowFn = void (*)(const GlowRow&, const Ray* const*, int, uint32_t*, ptrdiff_t,
-                            uint32_t*, uint32_t*);
+using LightRowFn = void (*)(const GlowRow&, const Ray* const*, int, uint32_t*, ptrdiff_t, uint32_t*,
+                            uint32_t*);
 LightRowFn ActiveLightRow() {
 #if defined(__x86_64__)
   const BlendKernel* wide = BlendKernelSet(1);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "draw/blend/blend_rows_avx2.h"
+#include "draw/blend/blend_rows_avx512.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -84,8 +85,7 @@ struct Bytes {
   typedef uint8_t B __attribute__((vector_size(N * 2)));
 };
 template <int N>
-VU_INLINE typename Vec<N>::U SubSatBytes(const typename Vec<N>::U& a,
-                                         const typename Vec<N>::U& b) {
+VU_INLINE typename Vec<N>::U SubSatBytes(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
   using B = typename Bytes<N>::B;
   const B x = reinterpret_cast<B>(a), y = reinterpret_cast<B>(b);
   return reinterpret_cast<typename Vec<N>::U>(x - (x < y ? x : y));
@@ -127,11 +127,29 @@ VU_INLINE bool AnySet<16>(const uint16_t* pixels) {
 }
 #endif
 
+// The five-bit rules read a pixel as pixelToRgb5 does: one with a spare bit set (outside the
+// three fields) reads as black. AsIs serves the formats without spare bits.
+struct AsIs {
+  template <typename U>
+  VU_INLINE U operator()(const U& p) const {
+    return p;
+  }
+};
+template <int N>
+struct BlackIfSpare {
+  typename Vec<N>::U spare;
+  VU_INLINE typename Vec<N>::U operator()(const typename Vec<N>::U& p) const {
+    using U = typename Vec<N>::U;
+    return p & reinterpret_cast<U>((p & spare) == U{});
+  }
+};
+
 // Walks the rectangle in whole vectors; the end of each row goes through one vector padded
 // with transparent pixels, so every rule is written once. Vectors with no opaque source pixel
-// are skipped, which makes transparent runs cheap.
-template <int N, typename Rule>
-VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
+// are skipped, which makes transparent runs cheap. The rule sees both pixels through `read`;
+// a transparent source pixel is still only one of value 0.
+template <int N, typename Rule, typename Read = AsIs>
+VU_INLINE void Walk(const BlendRect& r, const Rule& rule, const Read& read = Read()) {
   using U = typename Vec<N>::U;
   const U zero = U{};
   const int width = r.width, height = r.height;  // copies: stores to pixels cannot change them
@@ -145,7 +163,7 @@ VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
       std::memcpy(&sv, s + i, sizeof sv);
       std::memcpy(&dv, d + i, sizeof dv);
       const U opaque = reinterpret_cast<U>(sv != zero);
-      dv = (rule(sv, dv) & opaque) | (dv & ~opaque);
+      dv = (rule(read(sv), read(dv)) & opaque) | (dv & ~opaque);
       std::memcpy(d + i, &dv, sizeof dv);
     }
     const int rest = width - i;
@@ -154,9 +172,18 @@ VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
     std::memcpy(&sv, s + i, rest * sizeof(uint16_t));
     std::memcpy(&dv, d + i, rest * sizeof(uint16_t));
     const U opaque = reinterpret_cast<U>(sv != zero);
-    dv = (rule(sv, dv) & opaque) | (dv & ~opaque);
+    dv = (rule(read(sv), read(dv)) & opaque) | (dv & ~opaque);
     std::memcpy(d + i, &dv, rest * sizeof(uint16_t));
   }
+}
+
+// The walk of a five-bit rule: the reading of the table where the format has spare bits.
+template <int N, typename Rule>
+VU_INLINE void Walk5(const BlendRect& r, const BlendParams& k, const Rule& rule) {
+  if (k.spare != 0)
+    Walk<N>(r, rule, BlackIfSpare<N>{typename Vec<N>::U{} + k.spare});
+  else
+    Walk<N>(r, rule);
 }
 
 // ---- the rules ----------------------------------------------------------------------------------
@@ -198,12 +225,15 @@ struct Rules {
       return ((s >> 1) & mask) + ((d >> 1) & mask);
     }
   };
-  // The mix at one half: the floor of the mean of each field, all three at once.
+  // The mix at one half: the floor of the mean of each field, all three at once; a spare bit
+  // belongs to no field and stays 0.
+  template <bool kSpare>
   struct Average {
-    U mask;
-    explicit Average(const BlendParams& k) : mask(Splat(k.mask)) {}
+    U mask, fields;
+    explicit Average(const BlendParams& k)
+        : mask(Splat(k.mask)), fields(Splat(static_cast<uint16_t>(~k.spare))) {}
     VU_INLINE U operator()(const U& s, const U& d) const {
-      return (s & d) + (((s ^ d) >> 1) & mask);
+      return ((kSpare ? s & d & fields : s & d)) + (((s ^ d) >> 1) & mask);
     }
   };
   struct Mix : Fields {
@@ -272,7 +302,8 @@ struct Rules {
   struct Add : Fields {
     U m[3], cut[3];
     explicit Add(const BlendParams& k) : Fields(k) {
-      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f), cut[f] = this->InPlace(k.srcCut[0], f);
+      for (int f = 0; f < 3; ++f)
+        m[f] = this->InPlace(31, f), cut[f] = this->InPlace(k.srcCut[0], f);
     }
     VU_INLINE U operator()(const U& s, const U& d) const {
       U out = U{};
@@ -354,7 +385,8 @@ struct Rules {
   struct Darken : Fields {
     U m[3], cs[3];
     explicit Darken(const BlendParams& k) : Fields(k) {
-      for (int f = 0; f < 3; ++f) m[f] = this->InPlace(31, f), cs[f] = this->InPlace(k.srcCut[f], f);
+      for (int f = 0; f < 3; ++f)
+        m[f] = this->InPlace(31, f), cs[f] = this->InPlace(k.srcCut[f], f);
     }
     VU_INLINE U operator()(const U& s, const U&) const {
       U out = U{};
@@ -373,78 +405,113 @@ struct Rules {
   };
 };
 
-// One set of kernels for vectors of N pixels; ATTR names the instruction set, and the three
-// calls after it run the cross-fade, the add and the subtraction where red and blue lie in
-// different bytes.
-#define VU_BLEND_SET(ATTR, N, PREFIX, CROSSFADE_PAIRS, ADD_PAIRS, SUBTRACT_PAIRS) \
-  ATTR void PREFIX##Half(const BlendRect& r, const BlendParams& k) {              \
-    Walk<N>(r, Rules<N>::Half(k));                                                \
-  }                                                                               \
-  ATTR void PREFIX##Mix(const BlendRect& r, const BlendParams& k) {               \
-    Walk<N>(r, Rules<N>::Mix(k));                                                 \
-  }                                                                               \
-  ATTR void PREFIX##CrossFade(const BlendRect& r, const BlendParams& k) {         \
-    if (Rules<N>::PairsInBytes(k))                                                \
-      CROSSFADE_PAIRS;                                                            \
-    else                                                                          \
-      Walk<N>(r, Rules<N>::CrossFade(k));                                         \
-  }                                                                               \
-  ATTR void PREFIX##Add(const BlendRect& r, const BlendParams& k) {               \
-    if (Rules<N>::PairsInBytes(k))                                                \
-      ADD_PAIRS;                                                                  \
-    else                                                                          \
-      Walk<N>(r, Rules<N>::Add(k));                                               \
-  }                                                                               \
-  ATTR void PREFIX##Subtract(const BlendRect& r, const BlendParams& k) {          \
-    if (Rules<N>::PairsInBytes(k))                                                \
-      SUBTRACT_PAIRS;                                                             \
-    else                                                                          \
-      Walk<N>(r, Rules<N>::Subtract(k));                                          \
-  }                                                                               \
-  ATTR void PREFIX##Channels(const BlendRect& r, const BlendParams& k) {          \
-    Walk<N>(r, Rules<N>::Channels(k));                                            \
-  }                                                                               \
-  ATTR void PREFIX##Brightness(const BlendRect& r, const BlendParams& k) {        \
-    Walk<N>(r, Rules<N>::Brightness(k));                                          \
-  }                                                                               \
-  ATTR void PREFIX##Darken(const BlendRect& r, const BlendParams& k) {            \
-    Walk<N>(r, Rules<N>::Darken(k));                                              \
-  }                                                                               \
-  ATTR void PREFIX##Grey(const BlendRect& r, const BlendParams& k) {              \
-    Walk<N>(r, Rules<N>::Grey(k));                                                \
-  }                                                                               \
-  ATTR void PREFIX##MixExact(const BlendRect& r, const BlendParams& k) {          \
-    Walk<N>(r, Rules<N>::MixExact(k));                                            \
-  }                                                                               \
-  ATTR void PREFIX##BrightnessExact(const BlendRect& r, const BlendParams& k) {   \
-    Walk<N>(r, Rules<N>::BrightnessExact(k));                                     \
-  }                                                                               \
-  ATTR void PREFIX##Average(const BlendRect& r, const BlendParams& k) {           \
-    Walk<N>(r, Rules<N>::Average(k));                                             \
-  }                                                                               \
-  const BlendKernel PREFIX##Set[kBlendOpCount] = {                                \
-      PREFIX##Half,     PREFIX##Mix,      PREFIX##CrossFade,      PREFIX##Add,    \
-      PREFIX##Subtract, PREFIX##Channels, PREFIX##Brightness,     PREFIX##Darken, \
-      PREFIX##Grey,     PREFIX##MixExact, PREFIX##BrightnessExact, PREFIX##Average};
+// The kernels: one walk of one rule, built for each instruction set; a five-bit rule reads the
+// pixels as the table does. Where red's and blue's five bits lie in different bytes of the
+// pixel, the cross-fade and the add take their quicker pairwise forms.
+template <int N, typename Rule, bool kFive>
+VU_INLINE void Run(const BlendRect& r, const BlendParams& k) {
+  if (kFive)
+    Walk5<N>(r, k, Rule(k));
+  else
+    Walk<N>(r, Rule(k));
+}
+template <typename Rule, bool kFive = false>
+void BaseKernel(const BlendRect& r, const BlendParams& k) {
+  Run<8, Rule, kFive>(r, k);
+}
 
-VU_BLEND_SET(, 8, Base, Walk<8>(r, Rules<8>::CrossFadePairs(k)),
-             Walk<8>(r, Rules<8>::AddPairs(k)), Walk<8>(r, Rules<8>::Subtract(k)))
+template <typename Rule, typename Pairs>
+void BasePairs(const BlendRect& r, const BlendParams& k) {
+  if (Rules<8>::PairsInBytes(k))
+    Walk5<8>(r, k, Pairs(k));
+  else
+    Walk5<8>(r, k, Rule(k));
+}
+using B = Rules<8>;
+constexpr BlendKernel BaseSet[kBlendOpCount] = {BaseKernel<B::Half>,
+                                                BaseKernel<B::Mix>,
+                                                BasePairs<B::CrossFade, B::CrossFadePairs>,
+                                                BasePairs<B::Add, B::AddPairs>,
+                                                BaseKernel<B::Subtract, true>,
+                                                BaseKernel<B::Channels>,
+                                                BaseKernel<B::Brightness>,
+                                                BaseKernel<B::Darken, true>,
+                                                BaseKernel<B::Grey, true>,
+                                                BaseKernel<B::MixExact>,
+                                                BaseKernel<B::BrightnessExact>,
+                                                BaseKernel<B::Average<false>>,
+                                                BaseKernel<B::Average<true>>};
+
 #if defined(__x86_64__)
-// The AVX2 cross-fade, add and subtraction come from blend_rows_avx2.cpp, which has the
-// saturating instructions the generic code does not reach.
-VU_BLEND_SET(__attribute__((target("avx2"))), 16, Wide, CrossFadePairsAvx2(r, k),
-             AddPairsAvx2(r, k), SubtractPairsAvx2(r, k))
+#define VU_WIDE __attribute__((target("avx2")))
+template <typename Rule, bool kFive = false>
+VU_WIDE void WideKernel(const BlendRect& r, const BlendParams& k) {
+  Run<16, Rule, kFive>(r, k);
+}
+
+// The AVX2 pairwise forms come from blend_rows_avx2.cpp, which has the saturating
+// instructions the generic code does not reach.
+template <typename Rule, BlendKernel kPairs>
+VU_WIDE void WidePairs(const BlendRect& r, const BlendParams& k) {
+  if (Rules<16>::PairsInBytes(k))
+    kPairs(r, k);
+  else
+    Walk5<16>(r, k, Rule(k));
+}
+using W = Rules<16>;
+constexpr BlendKernel WideSet[kBlendOpCount] = {WideKernel<W::Half>,
+                                                WideKernel<W::Mix>,
+                                                WidePairs<W::CrossFade, CrossFadePairsAvx2>,
+                                                WidePairs<W::Add, AddPairsAvx2>,
+                                                WidePairs<W::Subtract, SubtractPairsAvx2>,
+                                                WideKernel<W::Channels>,
+                                                WideKernel<W::Brightness>,
+                                                WideKernel<W::Darken, true>,
+                                                WideKernel<W::Grey, true>,
+                                                WideKernel<W::MixExact>,
+                                                WideKernel<W::BrightnessExact>,
+                                                WideKernel<W::Average<false>>,
+                                                WideKernel<W::Average<true>>};
 
 bool HasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
+
+// The AVX-512 set: the AVX2 kernels, with the mix and the brightness read from tables where
+// the member found them.
+void LookupMix(const BlendRect& r, const BlendParams& k) {
+  if (k.lookup != nullptr)
+    MixLookupAvx512(r, k);
+  else
+    WideKernel<W::Mix>(r, k);
+}
+void LookupBrightness(const BlendRect& r, const BlendParams& k) {
+  if (k.lookup != nullptr)
+    BrightnessLookupAvx512(r, k);
+  else
+    WideKernel<W::Brightness>(r, k);
+}
+constexpr BlendKernel LookupSet[kBlendOpCount] = {WideSet[kBlendHalf],
+                                                  LookupMix,
+                                                  WideSet[kBlendCrossFade],
+                                                  WideSet[kBlendAdd],
+                                                  WideSet[kBlendSubtract],
+                                                  WideSet[kBlendChannels],
+                                                  LookupBrightness,
+                                                  WideSet[kBlendDarken],
+                                                  GreyAvx512,
+                                                  WideSet[kBlendMixExact],
+                                                  WideSet[kBlendBrightnessExact],
+                                                  WideSet[kBlendAverage],
+                                                  WideSet[kBlendAverageSpare]};
 #else
 bool HasAvx2() { return false; }
 #endif
 
 const BlendKernel* StartupSet() {
 #if defined(__x86_64__)
+  if (HasAvx512()) return LookupSet;
   if (HasAvx2()) return WideSet;
 #endif
   return BaseSet;
@@ -462,6 +529,7 @@ const BlendKernel* BlendKernelSet(int index) {
   if (index == 0) return BaseSet;
 #if defined(__x86_64__)
   if (index == 1 && HasAvx2()) return WideSet;
+  if (index == 2 && HasAvx512()) return LookupSet;
 #endif
   return nullptr;
 }
@@ -474,5 +542,13 @@ bool UseBlendKernelSet(int index) {
 }
 
 BlendKernel ActiveBlendKernel(BlendOp op) { return ActiveSet()[op]; }
+
+bool ActiveSetReadsLookups() {
+#if defined(__x86_64__)
+  return ActiveSet() == LookupSet;
+#else
+  return false;
+#endif
+}
 
 }  // namespace vuDraw

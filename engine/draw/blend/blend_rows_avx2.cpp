@@ -25,11 +25,23 @@ VU_INLINE __m256i Splat(int v) { return _mm256_set1_epi16(static_cast<short>(v))
 // A five-bit value of field f as it lies in the pixel.
 VU_INLINE int InPlace(const BlendParams& k, int v, int f) { return v << k.shift5[f]; }
 
+// A pixel as pixelToRgb5 reads it: black where a spare bit (outside the fields) is set.
+struct AsIs {
+  VU_INLINE __m256i operator()(__m256i p) const { return p; }
+};
+struct BlackIfSpare {
+  __m256i spare;
+  VU_INLINE __m256i operator()(__m256i p) const {
+    const __m256i black = _mm256_cmpeq_epi16(_mm256_and_si256(p, spare), _mm256_setzero_si256());
+    return _mm256_and_si256(p, black);
+  }
+};
+
 // Walks the rectangle 16 pixels at a time. Blocks with no opaque source pixel are skipped;
 // the others keep the destination under their transparent pixels. The end of each row goes
-// through one block padded with transparent pixels.
-template <typename Rule>
-VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
+// through one block padded with transparent pixels. The rule sees both pixels through `read`.
+template <typename Rule, typename Read>
+VU_INLINE void WalkAs(const BlendRect& r, const Rule& rule, const Read& read) {
   const __m256i zero = _mm256_setzero_si256();
   const int width = r.width, height = r.height;
   const uint16_t* s = r.src;
@@ -41,7 +53,7 @@ VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
       if (_mm256_testz_si256(sv, sv)) continue;
       const __m256i dv = Load(d + i);
       const __m256i clear = _mm256_cmpeq_epi16(sv, zero);
-      Store(d + i, _mm256_blendv_epi8(rule(sv, dv), dv, clear));
+      Store(d + i, _mm256_blendv_epi8(rule(read(sv), read(dv)), dv, clear));
     }
     const int rest = width - i;
     if (rest == 0) continue;
@@ -50,9 +62,16 @@ VU_INLINE void Walk(const BlendRect& r, const Rule& rule) {
     __builtin_memcpy(db, d + i, rest * sizeof(uint16_t));
     const __m256i sv = Load(sb), dv = Load(db);
     const __m256i clear = _mm256_cmpeq_epi16(sv, zero);
-    Store(db, _mm256_blendv_epi8(rule(sv, dv), dv, clear));
+    Store(db, _mm256_blendv_epi8(rule(read(sv), read(dv)), dv, clear));
     __builtin_memcpy(d + i, db, rest * sizeof(uint16_t));
   }
+}
+template <typename Rule>
+VU_INLINE void Walk(const BlendRect& r, const BlendParams& k, const Rule& rule) {
+  if (k.spare != 0)
+    WalkAs(r, rule, BlackIfSpare{Splat(k.spare)});
+  else
+    WalkAs(r, rule, AsIs());
 }
 
 // max(0, s - srcCut) + max(0, d - dstCut) in every field: the two parts add up to 31 at most,
@@ -119,18 +138,18 @@ struct Subtract {
 }  // namespace
 
 void CrossFadePairsAvx2(const BlendRect& rect, const BlendParams& params) {
-  Walk(rect, CrossFade(params));
+  Walk(rect, params, CrossFade(params));
 }
 
 void AddPairsAvx2(const BlendRect& rect, const BlendParams& params) {
   if (params.srcCut[0] == 0)
-    Walk(rect, Add<false>(params));
+    Walk(rect, params, Add<false>(params));
   else
-    Walk(rect, Add<true>(params));
+    Walk(rect, params, Add<true>(params));
 }
 
 void SubtractPairsAvx2(const BlendRect& rect, const BlendParams& params) {
-  Walk(rect, Subtract(params));
+  Walk(rect, params, Subtract(params));
 }
 
 }  // namespace vuDraw

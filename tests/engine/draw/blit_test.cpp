@@ -225,36 +225,38 @@ namespace {
 // Each instruction-set version of the keyed copy against the plain rule, for every row width
 // up to a few stretches (so each tail length occurs) and pitches wider than the rows. Row 0 is
 // mixed throughout; rows 1 and 2 hold stretches that are wholly opaque and wholly transparent,
-// which the kernels store or skip without a blend.
+// which the kernels store or skip without a blend. The key 0 takes a shorter blend, so both
+// kinds of key are checked.
 TEST(KeyedKernelTest, EveryVersionMatchesThePlainRule) {
-  const uint16_t key = 0x0F0F;
-  const int srcPitch = 150, dstPitch = 155, rows = 3;
-  std::vector<uint16_t> src(srcPitch * rows);
-  uint32_t seed = 1;
-  for (uint16_t& p : src) {
-    seed = seed * 214013 + 2531011;
-    const int r = (seed >> 16) % 4;  // transparent, opaque, and runs of both
-    p = r == 0 ? key : static_cast<uint16_t>(seed >> 8);
-  }
-  for (int i = 16; i < 48; ++i) src[i] = key;  // a wholly transparent block
-  for (int i = 0; i < 128; ++i) {
-    const bool firstHalf = i < 64;
-    uint16_t& row1 = src[srcPitch + i];
-    uint16_t& row2 = src[2 * srcPitch + i];
-    if (row1 == key) row1 = static_cast<uint16_t>(key + 1);
-    if (row2 == key) row2 = static_cast<uint16_t>(key + 1);
-    (firstHalf ? row2 : row1) = key;
-  }
-  for (int variant = 0; variant < 2; ++variant) {
-    vuDraw::KeyedRectKernel kernel = vuDraw::KeyedRectVariant(variant);
-    if (kernel == nullptr) continue;
-    for (int width = 1; width <= 140; ++width) {
-      std::vector<uint16_t> dst(dstPitch * rows, 0x5555), expected = dst;
-      for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < width; ++x)
-          if (src[y * srcPitch + x] != key) expected[y * dstPitch + x] = src[y * srcPitch + x];
-      kernel(dst.data(), dstPitch, src.data(), srcPitch, width, rows, key);
-      ASSERT_EQ(dst, expected) << "version " << variant << " width " << width;
+  for (const uint16_t key : {uint16_t{0x0F0F}, uint16_t{0}}) {
+    const int srcPitch = 150, dstPitch = 155, rows = 3;
+    std::vector<uint16_t> src(srcPitch * rows);
+    uint32_t seed = 1;
+    for (uint16_t& p : src) {
+      seed = seed * 214013 + 2531011;
+      const int r = (seed >> 16) % 4;  // transparent, opaque, and runs of both
+      p = r == 0 ? key : static_cast<uint16_t>(seed >> 8);
+    }
+    for (int i = 16; i < 48; ++i) src[i] = key;  // a wholly transparent block
+    for (int i = 0; i < 128; ++i) {
+      const bool firstHalf = i < 64;
+      uint16_t& row1 = src[srcPitch + i];
+      uint16_t& row2 = src[2 * srcPitch + i];
+      if (row1 == key) row1 = static_cast<uint16_t>(key + 1);
+      if (row2 == key) row2 = static_cast<uint16_t>(key + 1);
+      (firstHalf ? row2 : row1) = key;
+    }
+    for (int variant = 0; variant < 3; ++variant) {
+      vuDraw::KeyedRectKernel kernel = vuDraw::KeyedRectVariant(variant);
+      if (kernel == nullptr) continue;
+      for (int width = 1; width <= 140; ++width) {
+        std::vector<uint16_t> dst(dstPitch * rows, 0x5555), expected = dst;
+        for (int y = 0; y < rows; ++y)
+          for (int x = 0; x < width; ++x)
+            if (src[y * srcPitch + x] != key) expected[y * dstPitch + x] = src[y * srcPitch + x];
+        kernel(dst.data(), dstPitch, src.data(), srcPitch, width, rows, key);
+        ASSERT_EQ(dst, expected) << "version " << variant << " width " << width << " key " << key;
+      }
     }
   }
   EXPECT_NE(vuDraw::KeyedRectVariant(0), nullptr);

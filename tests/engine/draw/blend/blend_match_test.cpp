@@ -143,6 +143,38 @@ TEST_P(BlendMatchTest, EveryMemberMatchesItsPlainVersion) {
   }
 }
 
+// A 5-5-5 pixel with its top bit set reads as black through pixelToRgb5, in the five-bit
+// members as in the pixel effects; the full-component members take its fields as they lie.
+// Such pixels on both surfaces, some of them the top bit alone (opaque, and black).
+TEST_P(BlendMatchTest, PixelsWithTheSpareBitSetReadAsThePixelTableSays) {
+  if (!vuPlatform::IsRgb555(std::get<0>(GetParam()))) GTEST_SKIP() << "5-6-5 has no spare bit";
+  Random rnd{static_cast<uint32_t>(31 + std::get<1>(GetParam()))};
+  vuDraw::SetClip(kClip.left, kClip.top, kClip.right, kClip.bottom);
+  vuDraw::Surface& src = *vuDraw::ObjectSurface(obj_);
+  auto spare = [&](vuDraw::PixelBlock& pixels, bool keepClear) {
+    for (uint16_t& p : pixels) {
+      if (keepClear && p == 0) continue;
+      const int pick = rnd.Next() % 4;
+      if (pick == 0) p = 0x8000;
+      if (pick == 1) p |= 0x8000;
+    }
+  };
+  for (int m = 0; m < blendref::kMemberCount; ++m) {
+    for (int round = 0; round < 12; ++round) {
+      Paint(src.pixels, rnd, true);
+      spare(src.pixels, true);
+      Paint(drawtest::Back().pixels, rnd, false);
+      spare(drawtest::Back().pixels, false);
+      state.glowNoisePosition = rnd.Range(0, 9999);
+      const Picture source{kSourceW, kSourceH, drawtest::Pixels(src)};
+      const ::testing::AssertionResult same =
+          Matches(RandomCall(static_cast<Member>(m), rnd), source);
+      EXPECT_TRUE(same);
+      if (!same) break;  // one report per member
+    }
+  }
+}
+
 // Out-of-range arguments draw exactly as the nearest value in range.
 TEST_P(BlendMatchTest, ArgumentsOutsideTheRangesAreClamped) {
   Random rnd{99};
@@ -236,14 +268,15 @@ TEST_P(BlendMatchTest, AClipLargerThanTheScreenStopsAtItsEdges) {
 }
 
 std::string ParamName(const ::testing::TestParamInfo<std::tuple<PixelFormat, int>>& info) {
+  const char* const sets[] = {"Baseline", "Avx2", "Avx512"};
   return std::string(vuPlatform::IsRgb555(std::get<0>(info.param)) ? "Rgb555" : "Rgb565") +
-         (std::get<1>(info.param) == 0 ? "Baseline" : "Avx2");
+         sets[std::get<1>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(FormatsAndProcessors, BlendMatchTest,
                          ::testing::Combine(::testing::Values(vuPlatform::kRgb565,
                                                               vuPlatform::kRgb555),
-                                            ::testing::Values(0, 1)),
+                                            ::testing::Values(0, 1, 2)),
                          ParamName);
 
 }  // namespace
