@@ -1,11 +1,32 @@
 // The headless runner's key script on any bytes: lines are accepted or refused with a message
-// naming the line, and accepted events come in frame order with known keys.
+// naming the line, and accepted events come in frame order, each a known key or a joystick
+// line whose device, axis, button and position are in range.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "app/runner.h"
+
+namespace {
+
+bool EventInRange(const vuSystem::ScriptEvent& e) {
+  switch (e.action) {
+    case vuSystem::kScriptKey:
+      return e.key > 0;
+    case vuSystem::kScriptJoyAttach:
+      return e.joystick == 0 || e.joystick == 1;
+    case vuSystem::kScriptJoyAxis:
+      return (e.joystick == 0 || e.joystick == 1) && (e.index == 0 || e.index == 1) &&
+             e.value >= 0 && e.value <= vuPlatform::kJoystickAxisMax;
+    case vuSystem::kScriptJoyButton:
+      return (e.joystick == 0 || e.joystick == 1) && e.index >= 1 && e.index <= vuPlatform::kJoystickButtonCount;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using fuzzsupport::Require;
@@ -21,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   long last = 1;
   for (const vuSystem::ScriptEvent& e : events) {
-    Require(e.frame >= last && e.key > 0, "events in frame order with known keys");
+    Require(e.frame >= last, "events in frame order");
+    Require(EventInRange(e), "each event a known key or an in-range joystick line");
     last = e.frame;
   }
   return 0;
