@@ -31,14 +31,15 @@ constexpr int kCopyAttempts = 10;
 const bool reloaderInstalled = (SetPackReloader(SwapPack), true);
 
 // The pack, open at the pixels of the entry named (upper case), or nullptr after the box.
-// An entry whose pixels run past the end of the file is refused before anything is made.
+// An entry whose pixels run past the end of the file is refused before anything is made, and so
+// is an empty name: an object named "" would count as a free entry of the table.
 std::FILE* OpenEntry(const char* source, const std::string& upper, ImagePackEntry* entry) {
   std::FILE* f = std::fopen(vuSystem::state.pathBuffer, "rb");
   if (f == nullptr) {
     vuSystem::ReportError(source, kNoPack);
     return nullptr;
   }
-  if (!FindImagePackEntry(f, upper.c_str(), entry) || !entry->pixelsComplete) {
+  if (upper.empty() || !FindImagePackEntry(f, upper.c_str(), entry) || !entry->pixelsComplete) {
     std::fclose(f);
     vuSystem::ReportError(source, kBadBitmap);
     return nullptr;
