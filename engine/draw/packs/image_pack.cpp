@@ -3,6 +3,7 @@
 // onto the target, so a target lost meanwhile is restored and copied again.
 #include "draw/packs/image_pack.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,8 +34,14 @@ const bool reloaderInstalled = (SetPackReloader(SwapPack), true);
 // The pack, open at the pixels of the entry named (upper case), or nullptr after the box.
 // An entry whose pixels run past the end of the file is refused before anything is made, and so
 // is an empty name: an object named "" would count as a free entry of the table.
+// A path naming a folder opens for reading here, but holds no pack.
 std::FILE* OpenEntry(const char* source, const std::string& upper, ImagePackEntry* entry) {
   std::FILE* f = std::fopen(vuSystem::state.pathBuffer, "rb");
+  struct stat info {};
+  if (f != nullptr && (fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
+    std::fclose(f);
+    f = nullptr;
+  }
   if (f == nullptr) {
     vuSystem::ReportError(source, kNoPack);
     return nullptr;

@@ -162,6 +162,11 @@ TEST_F(PackTest, RefusalsShowTheirBoxes) {
   EXPECT_EQ(state.drawObjects[blank].width, 2) << "not found: the object keeps its image";
   EXPECT_TRUE(state.drawObjects[blank].surface);
   EXPECT_EQ(vuDraw::SwapPack("ship.bmp", vuDraw::kDrawObjectCount, 2), 0);
+
+  // A pack path that names a folder names no pack.
+  vuSystem::MakeExePath(files_.folder());
+  EXPECT_EQ(vuDraw::LoadPack("SHIP.BMP", 2), 0);
+  EXPECT_EQ(Box(), Utf8(u8"vuDraw::LoadPack : パックファイル名が指定されていません"));
 }
 
 TEST_F(PackTest, SwapPackReplacesAnObjectsImage) {
