@@ -7,7 +7,8 @@
 namespace vuDraw {
 
 // The source at (x, y), each row moved sideways by cos(row / rowsPerDegree + phase degrees) x
-// amplitude (rowsPerDegree 0: one degree a row); interlaced non-zero flips every other row.
+// amplitude (rowsPerDegree 0: one degree a row); interlaced non-zero flips every other row
+// (the sign carries over; a block without rows, srcBottom <= srcTop, leaves it alone).
 void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int obj, int srcLeft,
               int srcTop, int srcRight, int srcBottom, int interlaced);
 // Fills the screen with the source as tiles, scrolled by speedX and speedY pixels a second;

@@ -97,6 +97,12 @@ TEST_P(TransformTest, InterlacedSignCarriesOverAnOddNumberOfRows) {
   EXPECT_EQ(shiftOfRow(10), -4) << "the next call starts inverted";
   EXPECT_EQ(shiftOfRow(11), 4);
   EXPECT_EQ(shiftOfRow(12), -4);
+  // A block turned upside down has no rows, so it flips the sign for none.
+  const int sign = state.waveRowSign;
+  for (const auto& block : {std::pair{3, 0}, std::pair{5, 2}, std::pair{kPicH, 0}}) {
+    vuDraw::DrawWave(20, 10, 4, 100, 0, pic_, 0, block.first, kPicW, block.second, 1);
+    EXPECT_EQ(state.waveRowSign, sign) << block.first << ".." << block.second;
+  }
 }
 
 TEST_P(TransformTest, TiledScrollCoversTheScreenAndWrapsIntoOneTile) {
@@ -279,6 +285,46 @@ TEST_P(TransformTest, RollDrawsTheDrumsFrontRowsOpaque) {
   Canvas untouched = Canvas::OfBack();
   vuDraw::DrawRoll(6, 3, 1, 7, pic_, 0, 4, kPicW, 5);
   EXPECT_EQ(geomtest::Diff(untouched), "") << "a one-row block has no drum";
+}
+
+// A drum far taller than the screen draws, on the rows that show, what the walk over every row
+// draws: the first and last rows, the rising and falling halves, phases anywhere in the turn.
+TEST_P(TransformTest, ATallRollDrawsWhatTheWalkOverEveryRowDraws) {
+  const int tall = vuDraw::CreateObject(3, vuDraw::kMaxSurfaceSide, 2);
+  vuDraw::Surface& src = *vuDraw::ObjectSurface(tall);
+  for (int r = 0; r < src.height; ++r)
+    for (int i = 0; i < 3; ++i) src.Row(r)[i] = static_cast<uint16_t>(r * 3 + i + 1);
+  const struct {
+    int64_t H;
+    int srcTop, y;
+    float phase;
+  } cases[] = {
+      {8192, 0, 3, 0},           {8192, 0, -8170, 0},         {8192, 0, -4090, 1234.7f},
+      {8192, 0, -30, 4095.5f},   {8191, 0, -100, 8000.25f},   {20000, 0, -19990, 7.25f},
+      {20000, 0, -9990, 15000},  {3000000, -2992000, -2999980, 0},
+      {3000000, 0, -10, 1.5e6f}, {3000000, -2995000, -1499990, 2999000.5f},
+  };
+  for (const auto& c : cases) {
+    geomtest::Backdrop();
+    Canvas want = Canvas::OfBack();
+    const int64_t half = c.H / 2;
+    int64_t next = 0;
+    for (int64_t k = 0; k < c.H; ++k) {
+      const double turn = static_cast<float>(k) + c.phase;
+      const int64_t e = static_cast<int64_t>(static_cast<double>(half) +
+                                             std::cos(turn * 2 * M_PI / static_cast<double>(c.H - 1)) *
+                                                 static_cast<double>(half));
+      for (int64_t t = std::max<int64_t>(next, -c.y); t <= e && c.y + t < kScreenH; ++t)
+        geomtest::Copy(want, 5, c.y + t, tall, 0, c.srcTop + k, 3, c.srcTop + k + 1, false);
+      next = e + 1;
+    }
+    state.rollPhase = c.phase;
+    vuDraw::DrawRoll(5, c.y, 1, 0, tall, 0, c.srcTop, 3, static_cast<int>(c.srcTop + c.H));
+    ASSERT_EQ(geomtest::Diff(want), "") << "H " << c.H << " y " << c.y << " phase " << c.phase;
+  }
+  // The walk stays with what shows even for the tallest block.
+  state.rollPhase = 0;
+  vuDraw::DrawRoll(5, 0, 1, 0, tall, 0, INT_MIN, 3, INT_MAX);
 }
 
 // ---- the flipped copy ---------------------------------------------------------------------------
