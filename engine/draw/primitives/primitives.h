@@ -14,7 +14,8 @@ struct Point {
 
 // Each returns what giving the context back answers (kDdOk), or the surface's error when the
 // back buffer cannot give a context (missing or lost); GetPixelRGB answers nothing.
-// Coordinates of any size are cut at the back buffer's edges; nothing is written outside it.
+// Coordinates of any size are cut at the back buffer's edges; nothing is written outside it,
+// and a point far off the screen leaves what shows of the shape on its true path.
 int InvertRect(int left, int top, int right, int bottom);
 int PutPixel(int x, int y, uint32_t color);  // one pixel; outside the back buffer nothing
 // Outside the back buffer, or with no context to read, 255, 255, 255 (CLR_INVALID).

@@ -169,6 +169,41 @@ TEST_P(PrimitivesTest, RectanglesOffTheBackBufferWriteNothing) {
   EXPECT_EQ(PixelsOf(Ink(kRed)).size(), size_t(kW) * kH);
 }
 
+// A point far off the screen still gives the shape its true direction: what shows of the line
+// from (0, 0) towards (2e9, 1e9) runs along y = x / 2, not towards a corner of some box.
+TEST_P(PrimitivesTest, FarPointsKeepTheShapesTruePath) {
+  const auto onHalfSlope = [&](const char* what) {
+    for (int x : {10, 24, 40}) {
+      EXPECT_EQ(BackPixel(x, x / 2), Ink(kRed)) << what << " at " << x;
+      EXPECT_EQ(BackPixel(x, x - 2 > 39 ? 39 : x - 2), kPaper) << what << " off it at " << x;
+    }
+  };
+  vuDraw::DrawLine(0, 0, 2000000000, 1000000000, kRed, 3);
+  onHalfSlope("wide line");
+
+  drawtest::FillSurface(drawtest::Back(), kPaper);
+  const Point curve[] = {{0, 0}, {1000000000, 500000000}, {2000000000, 1000000000},
+                         {2000000000, 1000000000}};
+  vuDraw::DrawBezier(curve, 4, kRed, 3);
+  onHalfSlope("thick curve");
+
+  // The inside below y = x / 2 out to x = 2e9: (40, 30) lies in it, (40, 10) does not.
+  drawtest::FillSurface(drawtest::Back(), kPaper);
+  const Point wedge[] = {{0, 0}, {2000000000, 1000000000}, {0, 1000000000}};
+  vuDraw::DrawPolygon(wedge, 3, kRed, kBlue, 1, 1);
+  const std::set<std::pair<int, int>> hatch = PixelsOf(Ink(kRed)), spaces = PixelsOf(Ink(kBlue));
+  for (int x = 2; x < kW; x += 5)
+    for (int y = 0; y < kH; ++y) {
+      const bool painted = hatch.count({x, y}) + spaces.count({x, y}) > 0;
+      if (y > x / 2 + 2) {
+        EXPECT_TRUE(painted) << "inside at " << x << "," << y;
+      }
+      if (y < x / 2 - 2) {
+        EXPECT_FALSE(painted) << "outside at " << x << "," << y;
+      }
+    }
+}
+
 TEST_P(PrimitivesTest, HollowPolygonDrawsTheClosedOutlineOnly) {
   const Point tri[] = {{5, 5}, {40, 12}, {12, 34}};
   vuDraw::DrawPolygon(tri, 3, kRed, kBlue, 1, 0);
