@@ -289,26 +289,55 @@ Coverage StrokeBezier(int width, int height, const Point* points, int count, int
   return c;
 }
 
-const std::vector<Point>& FlattenBezier(int width, int height, const Point* points, int count) {
-  static std::vector<Point> flat;
-  flat.clear();
-  if (count < 4 || !Ready(width, height)) return flat;
+const std::vector<std::vector<Point>>& FlattenBezier(int width, int height, const Point* points,
+                                                    int count) {
+  static std::vector<std::vector<Point>> pieces;
+  pieces.clear();
+  if (count < 4 || !Ready(width, height)) return pieces;
+  const auto add = [](std::vector<Point>* piece, double x, double y) {
+    const Point p{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+    if (piece->empty() || piece->back().x != p.x || piece->back().y != p.y) piece->push_back(p);
+  };
+  if (!AllNear(points, count)) {
+    // Far control points: flattened here, where the curve can show, each piece cut to the far
+    // box along its own direction.
+    std::vector<std::vector<Spot>> near;
+    for (int i = 0; i + 3 < count; i += 3) {
+      const Spot cubic[4] = {Centre(points[i]), Centre(points[i + 1]), Centre(points[i + 2]),
+                             Centre(points[i + 3])};
+      FlattenNear(cubic, 2, 0, &near);
+    }
+    for (const std::vector<Spot>& line : near) {
+      bool open = false;  // the last piece ends where this segment starts
+      for (size_t i = 0; i + 1 < line.size(); ++i) {
+        Spot a = line[i], b = line[i + 1];
+        if (!ClipSegment(&a, &b, -kFar, kFar)) {
+          open = false;
+          continue;
+        }
+        if (!open || !(a == line[i])) pieces.emplace_back();
+        add(&pieces.back(), a.x, a.y);
+        add(&pieces.back(), b.x, b.y);
+        open = b == line[i + 1];
+      }
+    }
+    return pieces;
+  }
   cairo_t* cr = canvas.cr;
   cairo_new_path(cr);
   CurvePath(points, count);
   cairo_path_t* path = cairo_copy_path_flat(cr);
   cairo_new_path(cr);
+  pieces.emplace_back();
   if (path->status == CAIRO_STATUS_SUCCESS) {
     for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
       const cairo_path_data_t& d = path->data[i];
       if (d.header.type != CAIRO_PATH_MOVE_TO && d.header.type != CAIRO_PATH_LINE_TO) continue;
-      const Point p{static_cast<int>(std::floor(path->data[i + 1].point.x)),
-                    static_cast<int>(std::floor(path->data[i + 1].point.y))};
-      if (flat.empty() || flat.back().x != p.x || flat.back().y != p.y) flat.push_back(p);
+      add(&pieces.back(), path->data[i + 1].point.x, path->data[i + 1].point.y);
     }
   }
   cairo_path_destroy(path);
-  return flat;
+  return pieces;
 }
 
 }  // namespace vuDraw

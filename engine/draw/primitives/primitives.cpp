@@ -239,8 +239,8 @@ int DrawBezier(const Point* points, int count, uint32_t color, int width) {
   const uint16_t ink = ColorRefToPixel(s->format, color);
   const int pen = PenWidth(width);
   if (pen == 1) {
-    const std::vector<Point>& flat = FlattenBezier(s->width, s->height, points, count);
-    WalkPolyline(s, flat.data(), static_cast<int>(flat.size()), false, ink);
+    for (const std::vector<Point>& flat : FlattenBezier(s->width, s->height, points, count))
+      WalkPolyline(s, flat.data(), static_cast<int>(flat.size()), false, ink);
   } else {
     PaintCoverage(s, StrokeBezier(s->width, s->height, points, count, pen), ink, ink,
                   Paint::kSolid);

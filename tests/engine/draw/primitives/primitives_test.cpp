@@ -186,6 +186,15 @@ TEST_P(PrimitivesTest, FarPointsKeepTheShapesTruePath) {
                          {2000000000, 1000000000}};
   vuDraw::DrawBezier(curve, 4, kRed, 3);
   onHalfSlope("thick curve");
+  // The 1-pixel curve walks the same path: on y = x / 2 give or take a pixel, never on y = x.
+  drawtest::FillSurface(drawtest::Back(), kPaper);
+  vuDraw::DrawBezier(curve, 4, kRed, 1);
+  for (int x : {10, 24, 40}) {
+    int lit = 0;
+    for (int y = x / 2 - 1; y <= x / 2 + 1; ++y) lit += BackPixel(x, y) == Ink(kRed);
+    EXPECT_GE(lit, 1) << "1-pixel curve at " << x;
+    EXPECT_EQ(BackPixel(x, x - 2 > 39 ? 39 : x - 2), kPaper) << "1-pixel curve off it at " << x;
+  }
 
   // The inside below y = x / 2 out to x = 2e9: (40, 30) lies in it, (40, 10) does not.
   drawtest::FillSurface(drawtest::Back(), kPaper);
