@@ -299,11 +299,24 @@ void DrawSkipRows(int x, int y, int step, int obj, int srcLeft, int srcTop, int 
     return;
   }
   if (step == 0) return;
-  // Random gaps of 1 to -step rows, drawn anew on every call.
+  // Random gaps of 1 to -step rows, drawn anew on every call. Every gap takes its random
+  // number, shown or not; only the rows that show are drawn, and gaps of always 1 (step -1)
+  // are passed over at once.
   const int64_t most = -int64_t{step};
-  for (int64_t r = srcTop + vuSystem::Rand() % most + 1; r < srcBottom;
-       r += vuSystem::Rand() % most + 1)
-    Row(x, y + r - srcTop, obj, srcLeft, r, srcRight);
+  const Span shown = ShownCounters(srcTop, srcBottom, y);
+  int64_t r = int64_t{srcTop} + vuSystem::Rand() % most + 1;
+  if (most == 1) {
+    if (r < shown.from) {
+      vuSystem::SkipRand(static_cast<uint64_t>(shown.from - r));
+      r = shown.from;
+    }
+    for (; r < shown.to; r += vuSystem::Rand() % most + 1)
+      Row(x, y + r - srcTop, obj, srcLeft, r, srcRight);
+    if (r < srcBottom) vuSystem::SkipRand(static_cast<uint64_t>(srcBottom - r));
+    return;
+  }
+  for (; r < srcBottom; r += vuSystem::Rand() % most + 1)
+    if (r >= shown.from && r < shown.to) Row(x, y + r - srcTop, obj, srcLeft, r, srcRight);
 }
 
 void DrawJitter(int x, int y, int amount, int obj, int srcLeft, int srcTop, int srcRight,

@@ -29,7 +29,8 @@ void DrawTiledWaveScroll(int yTop, int yBottom, int amplitude, int rowsPerDegree
 // below 1 draws nothing.
 void DrawRowBlocks(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
                    int srcBottom);
-// Only every step-th row of the source (0 nothing; below 0 random gaps of 1 to -step rows).
+// Only every step-th row of the source (0 nothing; below 0 random gaps of 1 to -step rows,
+// each gap taking one Rand whether its row shows or not).
 void DrawSkipRows(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
                   int srcBottom);
 // The source with each row moved sideways by a random -amount .. amount - 1 pixels (amount 0

@@ -233,6 +233,36 @@ TEST_P(TransformTest, SkipRowsLeavesOutRowsAndItsRandomGapsReplay) {
   EXPECT_EQ(geomtest::Diff(want), "") << "negative step: gaps of rand() % 3 + 1";
 }
 
+// A block far taller than the screen: the rows that show are those of the gap walk over the
+// whole block, and the generator is left where that walk leaves it.
+TEST_P(TransformTest, TallSkipRowsTakeEveryGapsRandomNumber) {
+  const int tall = vuDraw::CreateObject(3, vuDraw::kMaxSurfaceSide, 2);
+  vuDraw::Surface& src = *vuDraw::ObjectSurface(tall);
+  for (int r = 0; r < src.height; ++r)
+    for (int i = 0; i < 3; ++i) src.Row(r)[i] = static_cast<uint16_t>(r * 3 + i + 1);
+  const struct {
+    int step, srcTop, srcBottom, y;
+  } cases[] = {{-1, 0, 8192, -4000},      {-1, -3000000, 8192, -3004000}, {-2, 0, 8192, -7000},
+               {-5, -200000, 8000, -207990}, {-1, 100, 50, 0},          {-3, 0, 8192, 2}};
+  for (const auto& c : cases) {
+    geomtest::Backdrop();
+    Canvas want = Canvas::OfBack();
+    vuSystem::Srand(99);
+    const int64_t most = -int64_t{c.step};
+    for (int64_t r = c.srcTop + vuSystem::Rand() % most + 1; r < c.srcBottom;
+         r += vuSystem::Rand() % most + 1)
+      if (c.y + r - c.srcTop >= 0 && c.y + r - c.srcTop < kScreenH)
+        geomtest::Row(want, 2, c.y + r - c.srcTop, tall, 0, r, 3);
+    const int next = vuSystem::Rand();
+    vuSystem::Srand(99);
+    vuDraw::DrawSkipRows(2, c.y, c.step, tall, 0, c.srcTop, 3, c.srcBottom);
+    EXPECT_EQ(geomtest::Diff(want), "") << "step " << c.step << " from " << c.srcTop;
+    EXPECT_EQ(vuSystem::Rand(), next) << "step " << c.step << " from " << c.srcTop;
+  }
+  // Gaps of 1 over four billion rows pass at once.
+  vuDraw::DrawSkipRows(2, 0, -1, tall, 0, INT_MIN, 3, INT_MAX);
+}
+
 TEST_P(TransformTest, JitterShiftsEveryRowByItsOwnRandomAmount) {
   Canvas want = Canvas::OfBack();
   vuSystem::Srand(5);
