@@ -325,11 +325,16 @@ void DrawJitter(int x, int y, int amount, int obj, int srcLeft, int srcTop, int 
     Draw(x, y, obj, srcLeft, srcTop, srcRight, srcBottom);
     return;
   }
+  // Every row takes one random number; the rows that do not show take theirs at once.
   const int64_t span = 2 * int64_t{amount};
-  for (int64_t r = srcTop; r < srcBottom; ++r) {
+  const Span shown = ShownCounters(srcTop, srcBottom, y);
+  if (srcBottom <= srcTop) return;
+  vuSystem::SkipRand(static_cast<uint64_t>(shown.from - srcTop));
+  for (int64_t r = shown.from; r < shown.to; ++r) {
     const int64_t shift = vuSystem::Rand() % span - amount;
     Row(x + shift, y + r - srcTop, obj, srcLeft, r, srcRight);
   }
+  vuSystem::SkipRand(static_cast<uint64_t>(srcBottom - shown.to));
 }
 
 void DrawRoll(int x, int y, int forward, float speed, int obj, int srcLeft, int srcTop,

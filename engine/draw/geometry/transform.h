@@ -34,7 +34,7 @@ void DrawRowBlocks(int x, int y, int step, int obj, int srcLeft, int srcTop, int
 void DrawSkipRows(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
                   int srcBottom);
 // The source with each row moved sideways by a random -amount .. amount - 1 pixels (amount 0
-// or below: a plain Draw).
+// or below: a plain Draw); every row takes one Rand, shown or not.
 void DrawJitter(int x, int y, int amount, int obj, int srcLeft, int srcTop, int srcRight,
                 int srcBottom);
 // The source rolled round a drum, opaque, turning speed rows a second (forward 0: backwards);

@@ -235,7 +235,7 @@ TEST_P(TransformTest, SkipRowsLeavesOutRowsAndItsRandomGapsReplay) {
 
 // A block far taller than the screen: the rows that show are those of the gap walk over the
 // whole block, and the generator is left where that walk leaves it.
-TEST_P(TransformTest, TallSkipRowsTakeEveryGapsRandomNumber) {
+TEST_P(TransformTest, TallSkipRowsAndJitterTakeEveryRowsRandomNumber) {
   const int tall = vuDraw::CreateObject(3, vuDraw::kMaxSurfaceSide, 2);
   vuDraw::Surface& src = *vuDraw::ObjectSurface(tall);
   for (int r = 0; r < src.height; ++r)
@@ -261,6 +261,23 @@ TEST_P(TransformTest, TallSkipRowsTakeEveryGapsRandomNumber) {
   }
   // Gaps of 1 over four billion rows pass at once.
   vuDraw::DrawSkipRows(2, 0, -1, tall, 0, INT_MIN, 3, INT_MAX);
+
+  // The jitter's rows each take one random number, shown or not.
+  for (int y : {-4000, 5, -8200}) {
+    geomtest::Backdrop();
+    Canvas want = Canvas::OfBack();
+    vuSystem::Srand(41);
+    for (int r = 0; r < 8192; ++r) {
+      const int shift = vuSystem::Rand() % 6 - 3;
+      if (y + r >= 0 && y + r < kScreenH) geomtest::Row(want, 10 + shift, y + r, tall, 0, r, 3);
+    }
+    const int next = vuSystem::Rand();
+    vuSystem::Srand(41);
+    vuDraw::DrawJitter(10, y, 3, tall, 0, 0, 3, 8192);
+    EXPECT_EQ(geomtest::Diff(want), "") << "jitter at " << y;
+    EXPECT_EQ(vuSystem::Rand(), next) << "jitter at " << y;
+  }
+  vuDraw::DrawJitter(10, 0, 3, tall, 0, INT_MIN, 3, INT_MAX);
 }
 
 TEST_P(TransformTest, JitterShiftsEveryRowByItsOwnRandomAmount) {
