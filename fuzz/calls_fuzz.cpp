@@ -49,10 +49,9 @@ class Reader {
   }
   // Mostly values near the screen, often its edges, sometimes the far ends of int.
   int Int() {
-    static const int kExtremes[] = {INT_MIN,     INT_MAX,     INT_MIN + 1, INT_MAX - 1,
-                                    1 << 30,     -(1 << 30),  1000000000,  -1000000000,
-                                    65535,       65536,       32767,       -32768,
-                                    8192,        8193,        16777216,    -16777216};
+    static const int kExtremes[] = {
+        INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1, 1 << 30, -(1 << 30), 1000000000, -1000000000,
+        65535,   65536,   32767,       -32768,      8192,    8193,       16777216,   -16777216};
     const uint8_t k = U8();
     switch (k >> 5) {
       case 0:
@@ -129,7 +128,7 @@ class Reader {
   const uint8_t* end_;
 };
 
-// ---- the files the calls load --------------------------------------------------------------------
+// ---- the files the calls load -------------------------------------------------------------------
 
 void PutLe(std::string* out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i) & 0xFF));
@@ -217,12 +216,13 @@ const Files& MakeFiles() {
   picture.width = 10;
   picture.height = 7;
   for (int i = 0; i < 70; ++i) picture.pixels.push_back(static_cast<uint32_t>(i * 0x030507));
-  write(f.imagePack, vuDraw::EncodeImagePackEntry("A.BMP", picture) +
-                         vuDraw::EncodeImagePackEntry("", picture));
+  write(f.imagePack,
+        vuDraw::EncodeImagePackEntry("A.BMP", picture) + vuDraw::EncodeImagePackEntry("", picture));
   f.soundPack = link(tag + "s.pak");
   // A short entry, and one of 6 seconds that is streamed.
-  write(f.soundPack, Bytes(vuSound::pack::EntryBytes("A.WAV", PcmFormat(8000), Tone(400))) +
-                         Bytes(vuSound::pack::EntryBytes("LONG.WAV", PcmFormat(4000), Tone(24000))));
+  write(f.soundPack,
+        Bytes(vuSound::pack::EntryBytes("A.WAV", PcmFormat(8000), Tone(400))) +
+            Bytes(vuSound::pack::EntryBytes("LONG.WAV", PcmFormat(4000), Tone(24000))));
   f.midi = link(tag + ".mid");
   write(f.midi, Midi());
   f.input = link(tag + ".in");
@@ -301,9 +301,7 @@ struct Calls {
     if (h >= 0 && sounds.size() < 64) sounds.push_back(h);
   }
   // A known file now and then, else the input's own name.
-  std::string FileName(const std::string& known) {
-    return in.U8() < 200 ? known : in.Name();
-  }
+  std::string FileName(const std::string& known) { return in.U8() < 200 ? known : in.Name(); }
   std::vector<vuDraw::Point> Points() {
     std::vector<vuDraw::Point> p(in.U8() % 9);
     for (vuDraw::Point& q : p) q = {in.Int(), in.Int()};
@@ -315,11 +313,21 @@ struct Calls {
     const int o = Object();
     int l = in.Int(), t = in.Int(), r = in.Int(), b = in.Int();
     switch (which % 20) {
-      case 0: vuDraw::DrawHalf(x, y, o, l, t, r, b); break;
-      case 1: vuDraw::DrawAlpha(x, y, in.Float(), o, l, t, r, b); break;
-      case 2: vuDraw::DrawAlphaRGB(x, y, in.Float(), in.Float(), in.Float(), o, l, t, r, b); break;
-      case 3: vuDraw::DrawCrossFade(x, y, in.Int(), o, l, t, r, b); break;
-      case 4: vuDraw::DrawCrossFadeRGB(x, y, in.Int(), in.Int(), in.Int(), o, l, t, r, b); break;
+      case 0:
+        vuDraw::DrawHalf(x, y, o, l, t, r, b);
+        break;
+      case 1:
+        vuDraw::DrawAlpha(x, y, in.Float(), o, l, t, r, b);
+        break;
+      case 2:
+        vuDraw::DrawAlphaRGB(x, y, in.Float(), in.Float(), in.Float(), o, l, t, r, b);
+        break;
+      case 3:
+        vuDraw::DrawCrossFade(x, y, in.Int(), o, l, t, r, b);
+        break;
+      case 4:
+        vuDraw::DrawCrossFadeRGB(x, y, in.Int(), in.Int(), in.Int(), o, l, t, r, b);
+        break;
       case 5:
         vuDraw::DrawAlphaGradient(x, y, in.Float(), in.Float(), in.Float(), in.Int(), in.Int(),
                                   in.Int(), o, l, t, r, b);
@@ -328,20 +336,42 @@ struct Calls {
         vuDraw::DrawCrossFadeGradient(x, y, in.Int(), in.Int(), in.Int(), in.Int(), in.Int(),
                                       in.Int(), o, l, t, r, b);
         break;
-      case 7: vuDraw::DrawAdd(x, y, o, l, t, r, b); break;
-      case 8: vuDraw::DrawAddLevel(x, y, in.Float(), o, l, t, r, b); break;
-      case 9: vuDraw::DrawSubtract(x, y, o, l, t, r, b); break;
-      case 10: vuDraw::DrawSoftEdge(x, y, o, l, t, r, b); break;
-      case 11: vuDraw::DrawChannels(x, y, in.Int(), in.Int(), in.Int(), o, l, t, r, b); break;
-      case 12: vuDraw::DrawBrightness(x, y, in.Float(), o, l, t, r, b); break;
+      case 7:
+        vuDraw::DrawAdd(x, y, o, l, t, r, b);
+        break;
+      case 8:
+        vuDraw::DrawAddLevel(x, y, in.Float(), o, l, t, r, b);
+        break;
+      case 9:
+        vuDraw::DrawSubtract(x, y, o, l, t, r, b);
+        break;
+      case 10:
+        vuDraw::DrawSoftEdge(x, y, o, l, t, r, b);
+        break;
+      case 11:
+        vuDraw::DrawChannels(x, y, in.Int(), in.Int(), in.Int(), o, l, t, r, b);
+        break;
+      case 12:
+        vuDraw::DrawBrightness(x, y, in.Float(), o, l, t, r, b);
+        break;
       case 13:
         vuDraw::DrawBrightnessRGB(x, y, in.Float(), in.Float(), in.Float(), o, l, t, r, b);
         break;
-      case 14: vuDraw::DrawDarken(x, y, in.Int(), o, l, t, r, b); break;
-      case 15: vuDraw::DrawDarkenRGB(x, y, in.Int(), in.Int(), in.Int(), o, l, t, r, b); break;
-      case 16: vuDraw::DrawBlur(x, y, in.Int(), o, l, t, r, b); break;
-      case 17: vuDraw::DrawGrey(x, y, o, l, t, r, b); break;
-      case 18: vuDraw::DrawDisplace(x, y, in.Float(), o, l, t, r, b); break;
+      case 14:
+        vuDraw::DrawDarken(x, y, in.Int(), o, l, t, r, b);
+        break;
+      case 15:
+        vuDraw::DrawDarkenRGB(x, y, in.Int(), in.Int(), in.Int(), o, l, t, r, b);
+        break;
+      case 16:
+        vuDraw::DrawBlur(x, y, in.Int(), o, l, t, r, b);
+        break;
+      case 17:
+        vuDraw::DrawGrey(x, y, o, l, t, r, b);
+        break;
+      case 18:
+        vuDraw::DrawDisplace(x, y, in.Float(), o, l, t, r, b);
+        break;
       default:
         vuDraw::DrawGlow(x, y, in.Int(), in.Int(), in.Int(), in.Int(), in.Int(), o, l, t, r, b);
         break;
@@ -353,10 +383,18 @@ struct Calls {
     const int o = Object();
     const int l = in.Int(), t = in.Int(), r = in.Int(), bo = in.Int();
     switch (which % 22) {
-      case 0: vuDraw::DrawRotated(a, b, c, d, in.Int(), o, l, t, r, bo); break;
-      case 1: vuDraw::DrawRotatedTiled(a, b, c, d, in.Int(), o, l, t, r, bo); break;
-      case 2: vuDraw::DrawRotatedZoom(a, b, c, d, in.Int(), in.Float(), o, l, t, r, bo); break;
-      case 3: vuDraw::DrawRotatedZoomTiled(a, b, c, d, in.Int(), in.Float(), o, l, t, r, bo); break;
+      case 0:
+        vuDraw::DrawRotated(a, b, c, d, in.Int(), o, l, t, r, bo);
+        break;
+      case 1:
+        vuDraw::DrawRotatedTiled(a, b, c, d, in.Int(), o, l, t, r, bo);
+        break;
+      case 2:
+        vuDraw::DrawRotatedZoom(a, b, c, d, in.Int(), in.Float(), o, l, t, r, bo);
+        break;
+      case 3:
+        vuDraw::DrawRotatedZoomTiled(a, b, c, d, in.Int(), in.Float(), o, l, t, r, bo);
+        break;
       case 4:
         vuDraw::DrawFloor(a, b, c, d, in.Int(), in.Float(), in.Float(), in.Float(), in.Float(),
                           in.Float(), in.Float(), in.Float(), o, l, t, r, bo);
@@ -364,28 +402,56 @@ struct Calls {
       case 5:
         vuDraw::DrawRipple(a, b, c, d, in.Int(), in.Float(), in.Float(), o, l, t, r, bo);
         break;
-      case 6: vuDraw::DrawSmear(a, b, c, d, o, l, t, r, bo); break;
+      case 6:
+        vuDraw::DrawSmear(a, b, c, d, o, l, t, r, bo);
+        break;
       case 7:
         // The table's sizes stay small, so one build costs little.
         vuDraw::BuildTunnel(a, b, static_cast<int>(in.U8()) - 8, static_cast<int>(in.U8()) - 8,
                             in.Int(), in.Int(), in.Int(), in.Int(), in.Int(), in.Int());
         break;
-      case 8: vuDraw::DrawTunnel(a, b, c, d, o); break;
-      case 9: vuDraw::DrawWave(a, b, c, d, in.Float(), o, l, t, r, bo, in.Int()); break;
-      case 10: vuDraw::DrawTiledScroll(in.Float(), in.Float(), o, l, t, r, bo); break;
-      case 11: vuDraw::DrawWaveScroll(a, b, c, d, in.Float(), in.Float(), o, l, t, r, bo); break;
+      case 8:
+        vuDraw::DrawTunnel(a, b, c, d, o);
+        break;
+      case 9:
+        vuDraw::DrawWave(a, b, c, d, in.Float(), o, l, t, r, bo, in.Int());
+        break;
+      case 10:
+        vuDraw::DrawTiledScroll(in.Float(), in.Float(), o, l, t, r, bo);
+        break;
+      case 11:
+        vuDraw::DrawWaveScroll(a, b, c, d, in.Float(), in.Float(), o, l, t, r, bo);
+        break;
       case 12:
         vuDraw::DrawTiledWaveScroll(a, b, c, d, in.Float(), in.Float(), o, l, t, r, bo);
         break;
-      case 13: vuDraw::DrawRowBlocks(a, b, c, o, l, t, r, bo); break;
-      case 14: vuDraw::DrawSkipRows(a, b, c, o, l, t, r, bo); break;
-      case 15: vuDraw::DrawJitter(a, b, c, o, l, t, r, bo); break;
-      case 16: vuDraw::DrawRoll(a, b, c, in.Float(), o, l, t, r, bo); break;
-      case 17: vuDraw::DrawFlipped(a, b, c, o, l, t, r, bo); break;
-      case 18: vuDraw::StartWipe(a, b, in.Float(), c); break;
-      case 19: vuDraw::UpdateWipe(); break;
-      case 20: vuDraw::BlankClip(); break;
-      default: vuDraw::CancelWipe(); break;
+      case 13:
+        vuDraw::DrawRowBlocks(a, b, c, o, l, t, r, bo);
+        break;
+      case 14:
+        vuDraw::DrawSkipRows(a, b, c, o, l, t, r, bo);
+        break;
+      case 15:
+        vuDraw::DrawJitter(a, b, c, o, l, t, r, bo);
+        break;
+      case 16:
+        vuDraw::DrawRoll(a, b, c, in.Float(), o, l, t, r, bo);
+        break;
+      case 17:
+        vuDraw::DrawFlipped(a, b, c, o, l, t, r, bo);
+        break;
+      case 18:
+        vuDraw::StartWipe(a, b, in.Float(), c);
+        break;
+      case 19:
+        vuDraw::UpdateWipe();
+        break;
+      case 20:
+        vuDraw::BlankClip();
+        break;
+      default:
+        vuDraw::CancelWipe();
+        break;
     }
   }
 
@@ -394,15 +460,33 @@ struct Calls {
     const int o = Object();
     const int l = in.Int(), t = in.Int(), r = in.Int(), b = in.Int();
     switch (which % 9) {
-      case 0: vuDraw::Draw(x, y, o, l, t, r, b); break;
-      case 1: vuDraw::DrawOpaque(x, y, o, l, t, r, b); break;
-      case 2: vuDraw::DrawToObject(Object(), x, y, o, l, t, r, b); break;
-      case 3: vuDraw::DrawToObjectOpaque(Object(), x, y, o, l, t, r, b); break;
-      case 4: vuDraw::DrawStretched(x, y, o, l, t, r, b, in.Int(), in.Int()); break;
-      case 5: vuDraw::DrawStretchedOpaque(x, y, o, l, t, r, b, in.Int(), in.Int()); break;
-      case 6: vuDraw::GrabScreen(o, l, t, r, b); break;
-      case 7: vuDraw::SetClip(x, y, l, t); break;
-      default: vuDraw::ClearObject(o); break;
+      case 0:
+        vuDraw::Draw(x, y, o, l, t, r, b);
+        break;
+      case 1:
+        vuDraw::DrawOpaque(x, y, o, l, t, r, b);
+        break;
+      case 2:
+        vuDraw::DrawToObject(Object(), x, y, o, l, t, r, b);
+        break;
+      case 3:
+        vuDraw::DrawToObjectOpaque(Object(), x, y, o, l, t, r, b);
+        break;
+      case 4:
+        vuDraw::DrawStretched(x, y, o, l, t, r, b, in.Int(), in.Int());
+        break;
+      case 5:
+        vuDraw::DrawStretchedOpaque(x, y, o, l, t, r, b, in.Int(), in.Int());
+        break;
+      case 6:
+        vuDraw::GrabScreen(o, l, t, r, b);
+        break;
+      case 7:
+        vuDraw::SetClip(x, y, l, t);
+        break;
+      default:
+        vuDraw::ClearObject(o);
+        break;
     }
   }
 
@@ -410,8 +494,12 @@ struct Calls {
     const int a = in.Int(), b = in.Int(), c = in.Int(), d = in.Int();
     const uint32_t color = in.U32();
     switch (which % 20) {
-      case 0: vuDraw::InvertRect(a, b, c, d); break;
-      case 1: vuDraw::PutPixel(a, b, color); break;
+      case 0:
+        vuDraw::InvertRect(a, b, c, d);
+        break;
+      case 1:
+        vuDraw::PutPixel(a, b, color);
+        break;
       case 2: {
         int r = 0, g = 0, bl = 0;
         vuDraw::GetPixelRGB(a, b, &r, &g, &bl);
@@ -419,8 +507,12 @@ struct Calls {
                 "a pixel reads as bytes");
         break;
       }
-      case 3: vuDraw::DrawLine(a, b, c, d, color, in.Int()); break;
-      case 4: vuDraw::DrawRectangle(a, b, c, d, in.U32(), color, in.Int()); break;
+      case 3:
+        vuDraw::DrawLine(a, b, c, d, color, in.Int());
+        break;
+      case 4:
+        vuDraw::DrawRectangle(a, b, c, d, in.U32(), color, in.Int());
+        break;
       case 5: {
         const std::vector<vuDraw::Point> p = Points();
         vuDraw::DrawPolygon(p.data(), static_cast<int>(p.size()), color, in.U32(), in.Int(),
@@ -432,17 +524,35 @@ struct Calls {
         vuDraw::DrawBezier(p.data(), static_cast<int>(p.size()), color, in.Int());
         break;
       }
-      case 7: vuDraw::ClearRect(a, b, c, d); break;
-      case 8: vuDraw::FrameRect(a, b, c, d); break;
-      case 9: vuDraw::FillRectWhite(a, b, c, d); break;
-      case 10: vuDraw::FillRect(a, b, c, d, in.Int()); break;
-      case 11: vuDraw::TintRect(a, b, c, d, in.Int()); break;
-      case 12: vuDraw::ClearScreen(); break;
-      case 13: vuDraw::FillScreenWhite(); break;
+      case 7:
+        vuDraw::ClearRect(a, b, c, d);
+        break;
+      case 8:
+        vuDraw::FrameRect(a, b, c, d);
+        break;
+      case 9:
+        vuDraw::FillRectWhite(a, b, c, d);
+        break;
+      case 10:
+        vuDraw::FillRect(a, b, c, d, in.Int());
+        break;
+      case 11:
+        vuDraw::TintRect(a, b, c, d, in.Int());
+        break;
+      case 12:
+        vuDraw::ClearScreen();
+        break;
+      case 13:
+        vuDraw::FillScreenWhite();
+        break;
       // The pixel effects are defined for areas inside the back buffer; any other is cut or
       // refused, and may write nothing outside it.
-      case 14: vuDraw::Smoke(a, b, c, d); break;
-      case 15: vuDraw::SmokeFade(in.Int(), in.Int(), in.Int(), a, b, c, d); break;
+      case 14:
+        vuDraw::Smoke(a, b, c, d);
+        break;
+      case 15:
+        vuDraw::SmokeFade(in.Int(), in.Int(), in.Int(), a, b, c, d);
+        break;
       case 16:
         if (which & 0x20)
           vuDraw::SoftenArea(a, b, c, d);
@@ -455,7 +565,9 @@ struct Calls {
         else
           vuDraw::ZoomArea4(a, b, c, d, in.Int());
         break;
-      case 18: vuDraw::CircleMosaic(a, b, c, d); break;
+      case 18:
+        vuDraw::CircleMosaic(a, b, c, d);
+        break;
       default:
         if (which & 0x20)
           vuDraw::AddNoise(in.Int(), a, b, c, d);
@@ -469,23 +581,51 @@ struct Calls {
     const int a = in.Int(), b = in.Int(), c = in.Int(), d = in.Int();
     const std::string s = in.Text();
     switch (which % 16) {
-      case 0: vuDraw::CreateFont(in.Int(), in.Int(), in.Int(), in.Int(), in.Int(), in.Int()); break;
+      case 0:
+        vuDraw::CreateFont(in.Int(), in.Int(), in.Int(), in.Int(), in.Int(), in.Int());
+        break;
       case 1:
         vuDraw::CreateFontByName(s.c_str(), in.Int(), in.Int(), in.Int(), in.Int(), in.Int());
         break;
-      case 2: vuDraw::DeleteFont(); break;
-      case 3: vuDraw::SetTextColors(in.U32(), in.U32(), in.Int()); break;
-      case 4: vuDraw::PutText(a, b, s.c_str()); break;
-      case 5: vuDraw::PutTextRect(a, b, c, d, s.c_str(), in.Int()); break;
-      case 6: vuDraw::MeasureTextRect(a, b, c, d, s.c_str()); break;
-      case 7: vuDraw::PutTextBlock(a, b, c, d, s.c_str(), in.Int()); break;
-      case 8: vuDraw::PrepareTextBlock(a, b, c, d, s.c_str(), in.Int()); break;
-      case 9: vuDraw::CreateSmoothFont(in.Int(), in.Int()); break;
-      case 10: vuDraw::CreateSmoothFontByName(s.c_str(), in.Int()); break;
-      case 11: vuDraw::DeleteSmoothFont(); break;
-      case 12: vuDraw::PutSmoothTextBlock(a, b, c, d, s.c_str(), in.Int()); break;
-      case 13: vuDraw::PrepareSmoothTextBlock(a, b, c, d, s.c_str(), in.Int()); break;
-      case 14: vuDraw::RevealText(in.Float()); break;
+      case 2:
+        vuDraw::DeleteFont();
+        break;
+      case 3:
+        vuDraw::SetTextColors(in.U32(), in.U32(), in.Int());
+        break;
+      case 4:
+        vuDraw::PutText(a, b, s.c_str());
+        break;
+      case 5:
+        vuDraw::PutTextRect(a, b, c, d, s.c_str(), in.Int());
+        break;
+      case 6:
+        vuDraw::MeasureTextRect(a, b, c, d, s.c_str());
+        break;
+      case 7:
+        vuDraw::PutTextBlock(a, b, c, d, s.c_str(), in.Int());
+        break;
+      case 8:
+        vuDraw::PrepareTextBlock(a, b, c, d, s.c_str(), in.Int());
+        break;
+      case 9:
+        vuDraw::CreateSmoothFont(in.Int(), in.Int());
+        break;
+      case 10:
+        vuDraw::CreateSmoothFontByName(s.c_str(), in.Int());
+        break;
+      case 11:
+        vuDraw::DeleteSmoothFont();
+        break;
+      case 12:
+        vuDraw::PutSmoothTextBlock(a, b, c, d, s.c_str(), in.Int());
+        break;
+      case 13:
+        vuDraw::PrepareSmoothTextBlock(a, b, c, d, s.c_str(), in.Int());
+        break;
+      case 14:
+        vuDraw::RevealText(in.Float());
+        break;
       default:
         if (which & 0x10)
           vuDraw::DebugTextF(a, b, "%s %d", s.c_str(), c);
@@ -497,13 +637,27 @@ struct Calls {
 
   void Screen(uint8_t which) {
     switch (which % 12) {
-      case 0: vuDraw::Present(); break;
-      case 1: vuDraw::StartTransitionOut(); break;
-      case 2: vuDraw::StartTransitionIn(); break;
-      case 3: vuDraw::StartTransition(in.Int(), in.Int()); break;
-      case 4: vuDraw::DrawTransition(); break;
-      case 5: vuDraw::LoadTransitionImage(FileName(files.bmp).c_str()); break;
-      case 6: vuHeadless::AdvanceClock(in.U8() * 4u); break;
+      case 0:
+        vuDraw::Present();
+        break;
+      case 1:
+        vuDraw::StartTransitionOut();
+        break;
+      case 2:
+        vuDraw::StartTransitionIn();
+        break;
+      case 3:
+        vuDraw::StartTransition(in.Int(), in.Int());
+        break;
+      case 4:
+        vuDraw::DrawTransition();
+        break;
+      case 5:
+        vuDraw::LoadTransitionImage(FileName(files.bmp).c_str());
+        break;
+      case 6:
+        vuHeadless::AdvanceClock(in.U8() * 4u);
+        break;
       case 7: {
         // A surface lost, as video memory is on a mode change, and the restore.
         const int o = Object();
@@ -511,9 +665,15 @@ struct Calls {
         if (s != nullptr) s->lost = true;
         break;
       }
-      case 8: vuDraw::RestoreSurfaces(); break;
-      case 9: vuDraw::SaveScreenshot(files.screenshot.c_str(), in.Int(), in.Int()); break;
-      case 10: vuHeadless::SetDesktopBits(in.U8() & 1 ? 32 : 16); break;
+      case 8:
+        vuDraw::RestoreSurfaces();
+        break;
+      case 9:
+        vuDraw::SaveScreenshot(files.screenshot.c_str(), in.Int(), in.Int());
+        break;
+      case 10:
+        vuHeadless::SetDesktopBits(in.U8() & 1 ? 32 : 16);
+        break;
       default:
         vuDraw::Convert(files.convertPack.c_str(), in.U8() & 1 ? files.convertFolder.c_str() : "",
                         in.Int());
@@ -523,36 +683,62 @@ struct Calls {
 
   void Objects(uint8_t which) {
     switch (which % 12) {
-      case 0: Made(vuDraw::LoadObject(FileName(files.bmp).c_str(), in.Int())); break;
-      case 1: Made(vuDraw::CreateObject(in.Int(), in.Int(), in.Int())); break;
-      case 2: vuDraw::SwapObject(FileName(files.bmp).c_str(), Object(), in.Int()); break;
-      case 3: vuDraw::ReleaseObject(Object()); break;
-      case 4: vuDraw::SetDefaultColorKey(in.Int()); break;
-      case 5: vuDraw::UseTopLeftColorKey(); break;
-      case 6: vuDraw::SetObjectColorKey(Object(), in.Int()); break;
-      case 7: vuDraw::CopyColorKey(Object(), Object()); break;
+      case 0:
+        Made(vuDraw::LoadObject(FileName(files.bmp).c_str(), in.Int()));
+        break;
+      case 1:
+        Made(vuDraw::CreateObject(in.Int(), in.Int(), in.Int()));
+        break;
+      case 2:
+        vuDraw::SwapObject(FileName(files.bmp).c_str(), Object(), in.Int());
+        break;
+      case 3:
+        vuDraw::ReleaseObject(Object());
+        break;
+      case 4:
+        vuDraw::SetDefaultColorKey(in.Int());
+        break;
+      case 5:
+        vuDraw::UseTopLeftColorKey();
+        break;
+      case 6:
+        vuDraw::SetObjectColorKey(Object(), in.Int());
+        break;
+      case 7:
+        vuDraw::CopyColorKey(Object(), Object());
+        break;
       case 8:
         vuSystem::MakeExePath(in.U8() < 200 ? files.imagePack.c_str() : in.Name().c_str());
         break;
-      case 9: Made(vuDraw::LoadPack(in.U8() & 1 ? "a.bmp" : in.Name().c_str(), in.Int())); break;
-      case 10: vuDraw::SwapPack(in.U8() & 1 ? "A.BMP" : in.Name().c_str(), Object(), in.Int()); break;
+      case 9:
+        Made(vuDraw::LoadPack(in.U8() & 1 ? "a.bmp" : in.Name().c_str(), in.Int()));
+        break;
+      case 10:
+        vuDraw::SwapPack(in.U8() & 1 ? "A.BMP" : in.Name().c_str(), Object(), in.Int());
+        break;
       default: {
         // The input's own bytes as a file any loader may be pointed at.
         size_t n = 0;
         const uint8_t* bytes = in.Take(in.U8() * 4u, &n);
         fuzzsupport::WriteBytes((fuzzsupport::ScratchDir() + "/" + files.input).c_str(), bytes, n);
         switch (in.U8() % 5) {
-          case 0: Made(vuDraw::LoadObject(files.input.c_str(), in.Int())); break;
+          case 0:
+            Made(vuDraw::LoadObject(files.input.c_str(), in.Int()));
+            break;
           case 1:
             vuSystem::MakeExePath(files.input.c_str());
             Made(vuDraw::LoadPack(in.Name().c_str(), in.Int()));
             break;
-          case 2: MadeSound(vuSound::LoadObject(files.input.c_str(), in.Int())); break;
+          case 2:
+            MadeSound(vuSound::LoadObject(files.input.c_str(), in.Int()));
+            break;
           case 3:
             vuSound::SetPackFile(files.input.c_str());
             MadeSound(vuSound::LoadStream(in.Name().c_str(), in.Int()));
             break;
-          default: vuSound::PlayMusic(files.input.c_str(), in.Int()); break;
+          default:
+            vuSound::PlayMusic(files.input.c_str(), in.Int());
+            break;
         }
         break;
       }
@@ -562,42 +748,90 @@ struct Calls {
   void Sounds(uint8_t which) {
     const int h = Sound();
     switch (which % 32) {
-      case 0: MadeSound(vuSound::LoadObject(FileName(files.wav).c_str(), in.Int())); break;
-      case 1: vuSound::ReleaseObject(h); break;
-      case 2: vuSound::Play(h, Sel()); break;
-      case 3: vuSound::PlayLoop(h, Sel()); break;
-      case 4: vuSound::Stop(h, Sel()); break;
-      case 5: vuSound::Pause(h, Sel()); break;
-      case 6: vuSound::GetPosition(h); break;
-      case 7: vuSound::SetVolume(h, in.Int(), Sel()); break;
-      case 8: vuSound::AddVolume(h, in.Int(), Sel()); break;
-      case 9: vuSound::ResetVolume(h, Sel()); break;
-      case 10: vuSound::SetPan(h, in.Int(), Sel()); break;
-      case 11: vuSound::AddPan(h, in.Int(), Sel()); break;
-      case 12: vuSound::ResetPan(h, Sel()); break;
-      case 13: vuSound::PanLeft(h, Sel()); break;
-      case 14: vuSound::PanRight(h, Sel()); break;
-      case 15: vuSound::SetFrequency(h, in.Int(), Sel()); break;
-      case 16: vuSound::AddFrequency(h, in.Int(), Sel()); break;
-      case 17: vuSound::ResetFrequency(h, Sel()); break;
-      case 18: vuSound::Echo(h, in.Int(), in.Int() % 64, in.Int()); break;
-      case 19: vuSound::EchoSweep(h, in.Int(), in.Int() % 64, in.Int(), in.Int()); break;
+      case 0:
+        MadeSound(vuSound::LoadObject(FileName(files.wav).c_str(), in.Int()));
+        break;
+      case 1:
+        vuSound::ReleaseObject(h);
+        break;
+      case 2:
+        vuSound::Play(h, Sel());
+        break;
+      case 3:
+        vuSound::PlayLoop(h, Sel());
+        break;
+      case 4:
+        vuSound::Stop(h, Sel());
+        break;
+      case 5:
+        vuSound::Pause(h, Sel());
+        break;
+      case 6:
+        vuSound::GetPosition(h);
+        break;
+      case 7:
+        vuSound::SetVolume(h, in.Int(), Sel());
+        break;
+      case 8:
+        vuSound::AddVolume(h, in.Int(), Sel());
+        break;
+      case 9:
+        vuSound::ResetVolume(h, Sel());
+        break;
+      case 10:
+        vuSound::SetPan(h, in.Int(), Sel());
+        break;
+      case 11:
+        vuSound::AddPan(h, in.Int(), Sel());
+        break;
+      case 12:
+        vuSound::ResetPan(h, Sel());
+        break;
+      case 13:
+        vuSound::PanLeft(h, Sel());
+        break;
+      case 14:
+        vuSound::PanRight(h, Sel());
+        break;
+      case 15:
+        vuSound::SetFrequency(h, in.Int(), Sel());
+        break;
+      case 16:
+        vuSound::AddFrequency(h, in.Int(), Sel());
+        break;
+      case 17:
+        vuSound::ResetFrequency(h, Sel());
+        break;
+      case 18:
+        vuSound::Echo(h, in.Int(), in.Int() % 64, in.Int());
+        break;
+      case 19:
+        vuSound::EchoSweep(h, in.Int(), in.Int() % 64, in.Int(), in.Int());
+        break;
       case 20:
         vuSound::SetPackFile(in.U8() < 200 ? files.soundPack.c_str() : in.Name().c_str());
         break;
-      case 21: MadeSound(vuSound::LoadPack(in.U8() & 1 ? "a.wav" : in.Name().c_str(), in.Int())); break;
+      case 21:
+        MadeSound(vuSound::LoadPack(in.U8() & 1 ? "a.wav" : in.Name().c_str(), in.Int()));
+        break;
       case 22:
         MadeSound(vuSound::LoadStream(in.U8() & 1 ? "long.wav" : in.Name().c_str(), in.Int()));
         break;
-      case 23: vuSound::Streaming(); break;
-      case 24: vuSound::ResetStream(h); break;
+      case 23:
+        vuSound::Streaming();
+        break;
+      case 24:
+        vuSound::ResetStream(h);
+        break;
       case 25:
         vuSound::Convert(files.convertPack.c_str(), files.convertFolder.c_str(), in.Int());
         break;
       case 26:
         vuSound::AppendWave(files.convertPack.c_str(), (files.convertFolder + "/Q.WAV").c_str());
         break;
-      case 27: vuSound::PlayMusic(FileName(files.midi).c_str(), in.Int()); break;
+      case 27:
+        vuSound::PlayMusic(FileName(files.midi).c_str(), in.Int());
+        break;
       case 28:
         if (which & 0x20)
           vuSound::StopMusic();
@@ -606,9 +840,9 @@ struct Calls {
         break;
       case 29: {
         // The sequencer's command strings, its words and the input's; no path outside ours.
-        static const char* const kWords[] = {"open", "seek", "play", "stop", "close", "status",
-                                             "midi", "to", "start", "notify", "mode", "type",
-                                             "sequencer", "alias", "\"\"", "MIDI"};
+        static const char* const kWords[] = {
+            "open",  "seek",   "play", "stop", "close",     "status", "midi", "to",
+            "start", "notify", "mode", "type", "sequencer", "alias",  "\"\"", "MIDI"};
         std::string command;
         for (int n = in.U8() % 8; n > 0; --n) {
           if (!command.empty()) command += ' ';
@@ -625,7 +859,9 @@ struct Calls {
         vuSound::SendMusicCommand(command.c_str(), size > 0 ? reply : nullptr, size);
         break;
       }
-      case 30: vuSound::SelectFormat(in.Int(), in.Int(), in.Int()); break;
+      case 30:
+        vuSound::SelectFormat(in.Int(), in.Int(), in.Int());
+        break;
       default:
         vuHeadless::AdvanceClock(in.U8() * 4u);
         vuHeadless::RenderAudio();
@@ -639,18 +875,30 @@ struct Calls {
     const uint8_t which = in.U8();
     switch (op % 8) {
       case 0:
-      case 1: Blend(which); break;
-      case 2: Geometry(which); break;
-      case 3: Blit(which); break;
-      case 4: Primitive(which); break;
-      case 5: Text(which); break;
+      case 1:
+        Blend(which);
+        break;
+      case 2:
+        Geometry(which);
+        break;
+      case 3:
+        Blit(which);
+        break;
+      case 4:
+        Primitive(which);
+        break;
+      case 5:
+        Text(which);
+        break;
       case 6:
         if (which & 0x80)
           Screen(which);
         else
           Objects(which);
         break;
-      default: Sounds(which); break;
+      default:
+        Sounds(which);
+        break;
     }
   }
 };

@@ -20,7 +20,8 @@ bool EventInRange(const vuSystem::ScriptEvent& e) {
       return (e.joystick == 0 || e.joystick == 1) && (e.index == 0 || e.index == 1) &&
              e.value >= 0 && e.value <= vuPlatform::kJoystickAxisMax;
     case vuSystem::kScriptJoyButton:
-      return (e.joystick == 0 || e.joystick == 1) && e.index >= 1 && e.index <= vuPlatform::kJoystickButtonCount;
+      return (e.joystick == 0 || e.joystick == 1) && e.index >= 1 &&
+             e.index <= vuPlatform::kJoystickButtonCount;
     default:
       return false;
   }

@@ -248,8 +248,8 @@ int Verify(const std::string& pack) {
   const int status = Walk(pack, [&](std::FILE*, const ImagePackEntry& e) {
     const std::string why = Unloadable(e);
     if (!why.empty()) {
-      std::fprintf(stderr, "vupack: %s: entry at offset %lld cannot be loaded: %s\n",
-                   pack.c_str(), static_cast<long long>(e.offset), why.c_str());
+      std::fprintf(stderr, "vupack: %s: entry at offset %lld cannot be loaded: %s\n", pack.c_str(),
+                   static_cast<long long>(e.offset), why.c_str());
       return false;
     }
     ++entries;

@@ -122,8 +122,8 @@ int Run(int argc, char** argv) {
   if (command != "create" && !kind->recognises(args[1]))
     for (const Kind& k : Kinds())
       if (&k != kind && k.recognises(args[1])) {
-        std::fprintf(stderr, "vupack: %s is %s, not %s; try 'vupack %s %s ...'\n",
-                     args[1].c_str(), PackPhrase(k), PackPhrase(*kind), k.name, command.c_str());
+        std::fprintf(stderr, "vupack: %s is %s, not %s; try 'vupack %s %s ...'\n", args[1].c_str(),
+                     PackPhrase(k), PackPhrase(*kind), k.name, command.c_str());
         return kBadFile;
       }
 

@@ -170,7 +170,8 @@ void RollShownRows(const Drum& drum, Span shown, Put put) {
   const auto edgeBefore = [&](int64_t k) { return k == 0 ? -1 : drum.Edge(k - 1); };
   const double start = std::floor(drum.Angle(0) / M_PI);
   for (double m = start;; m += 1) {
-    const int64_t from = Drum::First(0, drum.H, [&](int64_t k) { return drum.Angle(k) >= m * M_PI; });
+    const int64_t from =
+        Drum::First(0, drum.H, [&](int64_t k) { return drum.Angle(k) >= m * M_PI; });
     if (from >= drum.H) break;
     const int64_t to =
         Drum::First(from, drum.H, [&](int64_t k) { return drum.Angle(k) >= (m + 1) * M_PI; });

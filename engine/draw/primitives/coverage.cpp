@@ -54,7 +54,8 @@ Spot Centre(const Point& p) { return {p.x + 0.5, p.y + 0.5}; }
 
 bool AllNear(const Point* points, int count) {
   for (int i = 0; i < count; ++i)
-    if (std::fabs(double(points[i].x)) > kFar || std::fabs(double(points[i].y)) > kFar) return false;
+    if (std::fabs(double(points[i].x)) > kFar || std::fabs(double(points[i].y)) > kFar)
+      return false;
   return true;
 }
 
@@ -89,10 +90,14 @@ std::vector<Spot> ClipPolygon(std::vector<Spot> poly, double lo, double hi) {
   for (int side = 0; side < 4 && !poly.empty(); ++side) {
     const auto inside = [&](const Spot& p) {
       switch (side) {
-        case 0: return p.x >= lo;
-        case 1: return p.x <= hi;
-        case 2: return p.y >= lo;
-        default: return p.y <= hi;
+        case 0:
+          return p.x >= lo;
+        case 1:
+          return p.x <= hi;
+        case 2:
+          return p.y >= lo;
+        default:
+          return p.y <= hi;
       }
     };
     const auto cross = [&](const Spot& a, const Spot& b) {
@@ -162,7 +167,9 @@ void FlattenNear(const Spot c[4], double margin, int depth, std::vector<std::vec
     piece.push_back(c[3]);
     return;
   }
-  const auto mid = [](const Spot& a, const Spot& b) { return Spot{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+  const auto mid = [](const Spot& a, const Spot& b) {
+    return Spot{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  };
   const Spot ab = mid(c[0], c[1]), bc = mid(c[1], c[2]), cd = mid(c[2], c[3]);
   const Spot abc = mid(ab, bc), bcd = mid(bc, cd), m = mid(abc, bcd);
   const Spot first[4] = {c[0], ab, abc, m}, second[4] = {m, bcd, cd, c[3]};
@@ -290,7 +297,7 @@ Coverage StrokeBezier(int width, int height, const Point* points, int count, int
 }
 
 const std::vector<std::vector<Point>>& FlattenBezier(int width, int height, const Point* points,
-                                                    int count) {
+                                                     int count) {
   static std::vector<std::vector<Point>> pieces;
   pieces.clear();
   if (count < 4 || !Ready(width, height)) return pieces;

@@ -32,6 +32,6 @@ Coverage StrokeBezier(int width, int height, const Point* points, int count, int
 // The flattened curve as whole pixel centres, for the 1-pixel walk (kept until the next call):
 // one polyline, or several where parts of a curve with far control points cannot show.
 const std::vector<std::vector<Point>>& FlattenBezier(int width, int height, const Point* points,
-                                                    int count);
+                                                     int count);
 
 }  // namespace vuDraw

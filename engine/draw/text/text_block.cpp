@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/system.h"
 #include "draw/blit.h"
 #include "draw/draw.h"
 #include "draw/fill.h"
 #include "draw/text/text.h"
 #include "draw/text/text_context.h"
-#include "base/system.h"
 
 namespace vuDraw {
 namespace text {
@@ -32,9 +32,7 @@ struct Style {
 };
 
 // Positions past the int range stay at its end, far off every surface.
-int Saturated(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
+int Saturated(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 // One character with its cell's top-left at (left, top): shadow first, then the text colour
 // once more for each thickening direction.

@@ -162,9 +162,9 @@ TEST_F(BlitTest, GrabScreenCopiesToTheObjectsCorner) {
   EXPECT_EQ(vuDraw::GrabScreen(1, 0, 0, 640, 480), vuDraw::kDdOk);
   EXPECT_EQ(vuDraw::ObjectSurface(1)->pixels, drawtest::Back().pixels);
   // Rectangles whose sizes do not fit an int are refused like any outside one.
-  for (const vuPlatform::Rect& r : {vuPlatform::Rect{INT_MAX, 0, -8, 10},
-                                    vuPlatform::Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-                                    vuPlatform::Rect{0, INT_MAX, 10, INT_MIN}})
+  for (const vuPlatform::Rect& r :
+       {vuPlatform::Rect{INT_MAX, 0, -8, 10}, vuPlatform::Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        vuPlatform::Rect{0, INT_MAX, 10, INT_MIN}})
     EXPECT_EQ(vuDraw::GrabScreen(target, r.left, r.top, r.right, r.bottom),
               vuDraw::kDdErrInvalidRect);
 }

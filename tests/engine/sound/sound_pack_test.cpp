@@ -85,7 +85,8 @@ TEST_F(SoundPackTest, AnAppendCutShortLeavesOnlyWholeEntries) {
   const std::string pack = Own("f.pak");
   vuSound::AppendWave(pack.c_str(), (folder + "/a.wav").c_str());
   const std::string whole = vutest::ReadFile(Exe() + pack);
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &previous);
   rlimit saved{};

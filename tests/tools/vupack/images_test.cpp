@@ -189,7 +189,8 @@ TEST_F(VupackImagesTest, CreateAndVerifyHoldToWhatTheEngineLoads) {
     vutest::WriteFile(bad, entry(2, 2, "OK.BMP") + entry(c.w, c.h, c.name));
     r = Vupack("images verify " + bad);
     EXPECT_EQ(r.status, 1) << c.name;
-    EXPECT_EQ(r.output, "vupack: " + bad + ": entry at offset 19 cannot be loaded: " + c.why + "\n");
+    EXPECT_EQ(r.output,
+              "vupack: " + bad + ": entry at offset 19 cannot be loaded: " + c.why + "\n");
   }
   // Extract allocates no picture the engine would not make.
   vutest::WriteFile(bad, entry(8193, 1, "WIDE.BMP"));
@@ -208,8 +209,9 @@ TEST_F(VupackImagesTest, ASoundPackIsNamedAsOne) {
   for (const char* command : {"list", "verify"}) {
     const Result r = Vupack(std::string("images ") + command + " " + sounds);
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_EQ(r.output, "vupack: " + sounds + " is a sound pack, not an image pack; try 'vupack sounds " +
-                            command + " ...'\n");
+    EXPECT_EQ(r.output, "vupack: " + sounds +
+                            " is a sound pack, not an image pack; try 'vupack sounds " + command +
+                            " ...'\n");
   }
 }
 

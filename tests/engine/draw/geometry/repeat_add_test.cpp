@@ -41,13 +41,19 @@ TEST(RepeatAdd, GivesTheLoopsFloatForChosenCases) {
   const struct {
     float value, step;
   } cases[] = {
-      {1.0f, 0.1f},       {0.5f, 0.01f},      {2.0f, -0.05f},     {-1.0f, 0.125f},
-      {1.0f, 0x1p-24f},   {1.0f, 0x1p-23f},   {1.0f, 0x3p-24f},   {1.0f + 0x1p-23f, 0x1p-24f},
-      {3.0f, 0x5p-23f},   {-3.0f, -0x5p-23f}, {1e-3f, -1e-6f},    {0.0f, 1e-40f},
-      {1e-38f, -1e-39f},  {0x1p-126f, -0x1p-149f}, {1e30f, 1e22f}, {1e30f, 1.0f},
-      {3e38f, 1e37f},     {inf, 1.0f},        {1.0f, inf},        {inf, -inf},
-      {nan, 1.0f},        {1.0f, nan},        {0.0f, -0.0f},      {-0.0f, 0.0f},
-      {100.0f, -0.3f},    {0.7f, 0.0f},
+      {1.0f, 0.1f},      {0.5f, 0.01f},
+      {2.0f, -0.05f},    {-1.0f, 0.125f},
+      {1.0f, 0x1p-24f},  {1.0f, 0x1p-23f},
+      {1.0f, 0x3p-24f},  {1.0f + 0x1p-23f, 0x1p-24f},
+      {3.0f, 0x5p-23f},  {-3.0f, -0x5p-23f},
+      {1e-3f, -1e-6f},   {0.0f, 1e-40f},
+      {1e-38f, -1e-39f}, {0x1p-126f, -0x1p-149f},
+      {1e30f, 1e22f},    {1e30f, 1.0f},
+      {3e38f, 1e37f},    {inf, 1.0f},
+      {1.0f, inf},       {inf, -inf},
+      {nan, 1.0f},       {1.0f, nan},
+      {0.0f, -0.0f},     {-0.0f, 0.0f},
+      {100.0f, -0.3f},   {0.7f, 0.0f},
   };
   for (const auto& c : cases)
     for (int64_t n : {0, 1, 2, 3, 7, 100, 4099, 100000, 3000000}) ExpectSame(c.value, c.step, n);

@@ -242,8 +242,9 @@ TEST_P(TransformTest, TallSkipRowsAndJitterTakeEveryRowsRandomNumber) {
     for (int i = 0; i < 3; ++i) src.Row(r)[i] = static_cast<uint16_t>(r * 3 + i + 1);
   const struct {
     int step, srcTop, srcBottom, y;
-  } cases[] = {{-1, 0, 8192, -4000},      {-1, -3000000, 8192, -3004000}, {-2, 0, 8192, -7000},
-               {-5, -200000, 8000, -207990}, {-1, 100, 50, 0},          {-3, 0, 8192, 2}};
+  } cases[] = {{-1, 0, 8192, -4000}, {-1, -3000000, 8192, -3004000},
+               {-2, 0, 8192, -7000}, {-5, -200000, 8000, -207990},
+               {-1, 100, 50, 0},     {-3, 0, 8192, 2}};
   for (const auto& c : cases) {
     geomtest::Backdrop();
     Canvas want = Canvas::OfBack();
@@ -346,8 +347,9 @@ TEST_P(TransformTest, ATallRollDrawsWhatTheWalkOverEveryRowDraws) {
     int srcTop, y;
     float phase;
   } cases[] = {
-      {8192, 0, 3, 0},           {8192, 0, -8170, 0},         {8192, 0, -4090, 1234.7f},
-      {8192, 0, -30, 4095.5f},   {8191, 0, -100, 8000.25f},   {20000, 0, -19990, 7.25f},
+      {8192, 0, 3, 0},           {8192, 0, -8170, 0},
+      {8192, 0, -4090, 1234.7f}, {8192, 0, -30, 4095.5f},
+      {8191, 0, -100, 8000.25f}, {20000, 0, -19990, 7.25f},
       {20000, 0, -9990, 15000},  {3000000, -2992000, -2999980, 0},
       {3000000, 0, -10, 1.5e6f}, {3000000, -2995000, -1499990, 2999000.5f},
   };
@@ -358,9 +360,9 @@ TEST_P(TransformTest, ATallRollDrawsWhatTheWalkOverEveryRowDraws) {
     int64_t next = 0;
     for (int64_t k = 0; k < c.H; ++k) {
       const double turn = static_cast<float>(k) + c.phase;
-      const int64_t e = static_cast<int64_t>(static_cast<double>(half) +
-                                             std::cos(turn * 2 * M_PI / static_cast<double>(c.H - 1)) *
-                                                 static_cast<double>(half));
+      const int64_t e = static_cast<int64_t>(
+          static_cast<double>(half) +
+          std::cos(turn * 2 * M_PI / static_cast<double>(c.H - 1)) * static_cast<double>(half));
       for (int64_t t = std::max<int64_t>(next, -c.y); t <= e && c.y + t < kScreenH; ++t)
         geomtest::Copy(want, 5, c.y + t, tall, 0, c.srcTop + k, 3, c.srcTop + k + 1, false);
       next = e + 1;

@@ -1,6 +1,6 @@
 // The primitives by their pixel rules, in both pixel formats: the 1-pixel line against the
-// textbook integer walk, a rectangle's pen centred on its border, polygon outlines, hatch spacing and
-// insides meeting their outlines, curves, inversion, and cutting at the back buffer's edges.
+// textbook integer walk, a rectangle's pen centred on its border, polygon outlines, hatch spacing
+// and insides meeting their outlines, curves, inversion, and cutting at the back buffer's edges.
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -154,9 +154,13 @@ TEST_P(PrimitivesTest, RectanglesOffTheBackBufferWriteNothing) {
   const struct {
     int l, t, r, b, pen;
   } cases[] = {
-      {kW + 36, 10, kW + 56, 30, 1},    {-30, 10, -10, 30, 1},  {-30, 10, -10, 30, 9},
-      {5, -40, 30, -20, 3},              {5, kH + 20, 30, kH + 40, 3},
-      {INT32_MIN, 10, INT32_MIN + 5, 20, 1}, {INT32_MAX - 5, 10, INT32_MAX, 20, 1},
+      {kW + 36, 10, kW + 56, 30, 1},
+      {-30, 10, -10, 30, 1},
+      {-30, 10, -10, 30, 9},
+      {5, -40, 30, -20, 3},
+      {5, kH + 20, 30, kH + 40, 3},
+      {INT32_MIN, 10, INT32_MIN + 5, 20, 1},
+      {INT32_MAX - 5, 10, INT32_MAX, 20, 1},
       {kW + 3, -100, kW + 4, 100, 5},
   };
   const vuDraw::PixelBlock before = drawtest::Back().pixels;
@@ -182,8 +186,8 @@ TEST_P(PrimitivesTest, FarPointsKeepTheShapesTruePath) {
   onHalfSlope("wide line");
 
   drawtest::FillSurface(drawtest::Back(), kPaper);
-  const Point curve[] = {{0, 0}, {1000000000, 500000000}, {2000000000, 1000000000},
-                         {2000000000, 1000000000}};
+  const Point curve[] = {
+      {0, 0}, {1000000000, 500000000}, {2000000000, 1000000000}, {2000000000, 1000000000}};
   vuDraw::DrawBezier(curve, 4, kRed, 3);
   onHalfSlope("thick curve");
   // The 1-pixel curve walks the same path: on y = x / 2 give or take a pixel, never on y = x.
