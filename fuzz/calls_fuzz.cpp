@@ -20,6 +20,7 @@
 #include "draw/transition.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/midi_synth.h"
 #include "sound/music.h"
 #include "sound/pack_format.h"
 
@@ -923,5 +924,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check();
   }
   vuSound::StopMusic();
+  // The music's loading thread is let finish, so an input ends with no work in flight: a leak
+  // check run while a detached thread is busy can miss what only that thread holds.
+  for (int wait = 0; wait < 5000 && vuPlatform::SynthBusy(); ++wait) usleep(1000);
   return 0;
 }
