@@ -244,7 +244,7 @@ void DrawWaveScroll(int x, int y, int amplitude, int rowsPerDegree, float waveSp
     int64_t row = scroll + r;
     if (row >= srcBottom) row -= H;
     // y is where source row 0 would lie, so row r goes to y + r.
-    runs.Add(x + o, y + r, row);
+    runs.Add(int64_t{x} + o, y + r, row);
   }
   runs.Flush();
   AdvanceDegrees(&s.waveScrollPhase, waveSpeed);

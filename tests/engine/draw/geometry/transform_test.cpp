@@ -449,6 +449,8 @@ TEST_P(TransformTest, OutsideArgumentsStayOnTheSurfaces) {
   Canvas untouched = Canvas::OfBack();
   vuDraw::DrawWave(INT_MAX - 2, INT_MIN + 1, INT_MAX, -1, 1e30f, pic_, 0, 0, kPicW, kPicH, 1);
   vuDraw::DrawWave(0, 0, 5, 1, 1, pic_, 0, INT_MIN, kPicW, INT_MAX, 1);
+  vuDraw::DrawWaveScroll(INT_MAX - 2, 0, 100, 0, 0, 0, pic_, 0, 0, kPicW, kPicH);
+  vuDraw::DrawWaveScroll(INT_MIN + 2, 0, -100, 0, 0, 0, pic_, 0, 0, kPicW, kPicH);
   vuDraw::DrawTiledScroll(1, 1, pic_, 5, 5, 5, 9);  // no width: nothing to tile
   vuDraw::DrawTiledWaveScroll(0, 10, 2, 0, 1, 1, pic_, 0, 3, kPicW, 3);
   vuDraw::DrawSkipRows(0, 0, INT_MIN, pic_, 0, 0, kPicW, 1);
