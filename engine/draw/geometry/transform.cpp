@@ -162,6 +162,13 @@ void RollEveryRow(const Drum& drum, Span shown, Put put) {
   }
 }
 
+// A phase that is not a number turns no drum: every edge is the same, so only k = 0 draws.
+template <typename Put>
+void RollStill(const Drum& drum, Span shown, Put put) {
+  const Span t = Span{0, drum.Edge(0) + 1}.Meet(shown);
+  for (int64_t r = t.from; r < t.to; ++r) put(0, r);
+}
+
 // The same draws for the rows that show, in the same order of k. On a half turn where the
 // edge rises, frame row t is drawn by the first k whose edge reaches t, if the edge before it
 // had not; where it falls, only the half turn's first k can draw.
@@ -352,10 +359,14 @@ void DrawRoll(int x, int y, int forward, float speed, int obj, int srcLeft, int 
     };
     // A drum of a few screens' rows is walked row by row; a taller one is searched for the
     // rows that show, so its cost follows the screen, not the block.
-    if (H <= 4 * (shown.to - shown.from) + 256 || !drum.Searchable())
+    if (H <= 4 * (shown.to - shown.from) + 256)
       RollEveryRow(drum, shown, put);
-    else
+    else if (!std::isfinite(drum.Angle(0)))
+      RollStill(drum, shown, put);
+    else if (drum.Searchable())
       RollShownRows(drum, shown, put);
+    else
+      RollEveryRow(drum, shown, put);
   }
   if (forward == 0) {
     s.rollPhase -= Seconds() * speed;
