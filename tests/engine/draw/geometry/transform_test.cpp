@@ -347,12 +347,19 @@ TEST_P(TransformTest, ATallRollDrawsWhatTheWalkOverEveryRowDraws) {
     int srcTop, y;
     float phase;
   } cases[] = {
-      {8192, 0, 3, 0},           {8192, 0, -8170, 0},
-      {8192, 0, -4090, 1234.7f}, {8192, 0, -30, 4095.5f},
-      {8191, 0, -100, 8000.25f}, {20000, 0, -19990, 7.25f},
-      {20000, 0, -9990, 15000},  {3000000, -2992000, -2999980, 0},
-      {3000000, 0, -10, 1.5e6f}, {3000000, -2995000, -1499990, 2999000.5f},
-      {8192, 0, 0, NAN},         {8192, 0, 0, INFINITY},      {3000000, 0, -1, -INFINITY},
+      {8192, 0, 3, 0},
+      {8192, 0, -8170, 0},
+      {8192, 0, -4090, 1234.7f},
+      {8192, 0, -30, 4095.5f},
+      {8191, 0, -100, 8000.25f},
+      {20000, 0, -19990, 7.25f},
+      {20000, 0, -9990, 15000},
+      {3000000, -2992000, -2999980, 0},
+      {3000000, 0, -10, 1.5e6f},
+      {3000000, -2995000, -1499990, 2999000.5f},
+      {8192, 0, 0, NAN},
+      {8192, 0, 0, INFINITY},
+      {3000000, 0, -1, -INFINITY},
   };
   for (const auto& c : cases) {
     geomtest::Backdrop();
@@ -361,9 +368,9 @@ TEST_P(TransformTest, ATallRollDrawsWhatTheWalkOverEveryRowDraws) {
     int64_t next = 0;
     for (int64_t k = 0; k < c.H; ++k) {
       const double turn = static_cast<float>(k) + c.phase;
-      const double edge = static_cast<double>(half) +
-                          std::cos(turn * 2 * M_PI / static_cast<double>(c.H - 1)) *
-                              static_cast<double>(half);
+      const double edge =
+          static_cast<double>(half) +
+          std::cos(turn * 2 * M_PI / static_cast<double>(c.H - 1)) * static_cast<double>(half);
       const int64_t e = std::isnan(edge) ? 0 : static_cast<int64_t>(edge);  // as a NaN converts
       for (int64_t t = std::max<int64_t>(next, -c.y); t <= e && c.y + t < kScreenH; ++t)
         geomtest::Copy(want, 5, c.y + t, tall, 0, c.srcTop + k, 3, c.srcTop + k + 1, false);
