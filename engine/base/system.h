@@ -272,6 +272,7 @@ const Resource* FindResource(int type, const char* name);
 // The classic 15-bit linear congruential generator, so a seed replays the same game everywhere.
 void Srand(uint32_t seed);
 int Rand();  // 0..32767
+void SkipRand(uint64_t count);          // the generator as after `count` calls of Rand, at once
 inline constexpr int kRandMax = 32767;  // the largest value Rand returns
 
 }  // namespace vuSystem

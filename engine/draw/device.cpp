@@ -56,10 +56,14 @@ void CopyRows(Surface* dst, int x, int y, const uint16_t* src, int srcPitch, int
 int BltFast(Surface* dst, int x, int y, Surface* src, const Rect& r, bool keyed) {
   int status = CheckSurfaces(dst, src);
   if (status != kDdOk) return status;
+  // The source rectangle first: inside a surface its sizes are small, and a destination that
+  // would end past the int range is no place on a surface either.
+  if (!Inside(*src, r)) return kDdErrInvalidRect;
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
+  if (int64_t{x} + w > dst->width || int64_t{y} + h > dst->height) return kDdErrInvalidRect;
   const Rect to{x, y, x + w, y + h};
-  if (!Inside(*src, r) || !Inside(*dst, to)) return kDdErrInvalidRect;
+  if (!Inside(*dst, to)) return kDdErrInvalidRect;
   keyed = keyed && src->hasColorKey;
   const uint16_t* from = src->Row(r.top) + r.left;
   int pitch = src->pitch;

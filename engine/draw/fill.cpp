@@ -2,6 +2,7 @@
 #include "draw/fill.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "draw/blit_rows.h"
 #include "draw/device.h"
@@ -13,6 +14,10 @@ namespace {
 int FillBack(int l, int t, int r, int b, uint16_t value) {
   return BltColorFill(state.backBuffer.get(), {l, t, r, b}, value);
 }
+
+// One further, stopping at the int range's ends: the line there lies off every surface.
+int Up(int v) { return v == INT_MAX ? v : v + 1; }
+int Down(int v) { return v == INT_MIN ? v : v - 1; }
 
 }  // namespace
 
@@ -29,10 +34,10 @@ int ClearRect(int left, int top, int right, int bottom) {
 }
 
 int FrameRect(int l, int t, int r, int b) {
-  FillBack(l, t, r, t + 1, 0);
-  FillBack(l, b - 1, r, b, 0);
-  FillBack(l, t, l + 1, b, 0);
-  return FillBack(r - 1, t, r, b, 0);
+  FillBack(l, t, r, Up(t), 0);
+  FillBack(l, Down(b), r, b, 0);
+  FillBack(l, t, Up(l), b, 0);
+  return FillBack(Down(r), t, r, b, 0);
 }
 
 void FillScreenWhite() {

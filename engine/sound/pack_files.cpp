@@ -1,5 +1,7 @@
 // The converter's side of sound packs: which files of a folder go in, in what order, and the
 // append of one entry. vuSound::Convert and vupack both use these, so their packs are the same.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +36,14 @@ int AppendEntry(const std::string& packPath, const std::string& wavePath, const 
   const std::vector<uint8_t> bytes = EntryBytes(name, format, samples);
   FILE* f = std::fopen(packPath.c_str(), "ab");
   if (f == nullptr) return -1;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  // A write cut short (a full disk) is cut off again: a partial entry would hide every entry
+  // appended after it from the search.
+  const long before = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+  if (!written && before >= 0 && ftruncate(fileno(f), before) != 0) {
+    // Nothing more can be done; the pack keeps the partial entry.
+  }
   return std::fclose(f) == 0 && written ? 1 : -1;
 }
 

@@ -62,7 +62,7 @@ std::vector<uint8_t> WaveBytes(const std::vector<uint8_t>& format,
 std::vector<std::string> WaveFiles(const std::string& folder);
 // Appends the WAVE file at `wavePath` to the pack at `packPath` (made when missing) as the
 // entry `name`: 1 appended, 0 not a readable WAVE file (nothing written), -1 the pack cannot
-// be written.
+// be written (a write cut short is cut off again, so the pack keeps only whole entries).
 int AppendEntry(const std::string& packPath, const std::string& wavePath, const std::string& name);
 
 }  // namespace vuSound::pack

@@ -86,7 +86,7 @@ int LoadPack(const char* name, int mix);
 int LoadStream(const char* name, int loopOffset);
 // Refills the rings of the playing streams. The frame loop does not call it: a program that
 // streams calls it once per frame, at least every 2 seconds. 1, or 0 after an error box (the
-// pack gone) or without a device.
+// pack gone or cut short: that stream is stopped, so the box comes once) or without a device.
 int Streaming();
 // Rewinds the stream `handle` and refills its first 2 seconds (Play does this itself): 1, or 0
 // after an error box or for a handle that is not a stream.

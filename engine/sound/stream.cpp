@@ -56,6 +56,14 @@ uint32_t NextRefill(const StreamRecord& r) {
   return n;
 }
 
+// A stream whose pack is gone or cut short is reported once and stopped: played on, its ring
+// would loop its last seconds and every later refill would fail the same way.
+bool GiveUp(int handle, const char* message, const std::string& cause) {
+  vuSystem::ReportErrorBecause("vuSound::Streaming", message, cause);
+  Stop(handle, -1);
+  return false;
+}
+
 // One refill of slot `handle`; false after an error box, when the slots after it wait.
 bool Refill(int handle, SoundObject& s, uint32_t p) {
   StreamRecord& r = s.stream;
@@ -72,19 +80,14 @@ bool Refill(int handle, SoundObject& s, uint32_t p) {
     FillSilence(r, buffer, r.writeOffset, n);
   } else {
     FileSource src(r.streamPath);
-    if (!src.ok()) {
-      vuSystem::ReportErrorBecause("vuSound::Streaming", "パックファイル名が指定されていません",
-                                   PackOpenCause(r.streamPath, s.name));
-      return false;
-    }
+    if (!src.ok())
+      return GiveUp(handle, "パックファイル名が指定されていません",
+                    PackOpenCause(r.streamPath, s.name));
     n = NextRefill(r);
-    if (!ReadIntoRing(src, r.readPos, buffer, r.writeOffset, n)) {
-      vuSystem::ReportErrorBecause("vuSound::Streaming", "ストリーミング再生できません",
-                                   "cannot read the next part of '" + std::string(s.name) +
-                                       "' from the pack " + r.streamPath +
-                                       ": the file ends early or cannot be read");
-      return false;
-    }
+    if (!ReadIntoRing(src, r.readPos, buffer, r.writeOffset, n))
+      return GiveUp(handle, "ストリーミング再生できません",
+                    "cannot read the next part of '" + std::string(s.name) + "' from the pack " +
+                        r.streamPath + ": the file ends early or cannot be read");
     r.readPos += n;
     r.consumed += n;
     if (r.consumed >= r.streamSize) {

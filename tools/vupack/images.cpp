@@ -10,6 +10,7 @@
 
 #include "draw/bmp.h"
 #include "draw/packs/image_pack_format.h"
+#include "draw/surface.h"
 #include "vupack.h"
 
 namespace vupack {
@@ -42,6 +43,29 @@ std::string Damage(PackRead read, const ImagePackEntry& e) {
   if (e.width == 0 || e.height == 0) return "it has no pixels";
   if (!e.pixelsComplete) return "its pixels run past the end of the file";
   return "";
+}
+
+// Why the engine cannot load an intact entry, or "": LoadPack takes names of at most 30 bytes
+// and makes no surface of a side over kMaxSurfaceSide or more than kMaxSurfacePixels pixels.
+std::string Unloadable(const ImagePackEntry& e) {
+  if (std::strlen(e.name) > kLongestRequest) return "its name is longer than 30 bytes";
+  if (e.width > vuDraw::kMaxSurfaceSide || e.height > vuDraw::kMaxSurfaceSide ||
+      static_cast<int64_t>(e.width) * e.height > vuDraw::kMaxSurfacePixels)
+    return "the engine makes no picture of " + std::to_string(e.width) + " x " +
+           std::to_string(e.height) + " pixels";
+  return "";
+}
+
+// The name LoadObject is given for a file of the folder when the engine's converter reads it
+// from the folder's parent: "folder/file" with the folder's own name, or the file alone for
+// the current folder.
+std::string LoaderName(const std::string& folder, const std::string& file) {
+  std::string sub = folder;
+  while (sub.size() > 1 && sub.back() == '/') sub.pop_back();
+  const size_t slash = sub.find_last_of('/');
+  if (slash != std::string::npos && slash + 1 < sub.size()) sub = sub.substr(slash + 1);
+  if (sub.empty() || sub == "." || sub == "/") return file;
+  return sub + "/" + file;
 }
 
 // Walks every entry, calling visit(file, entry) for each intact one; stops at the first damaged one
@@ -85,18 +109,28 @@ int Create(const std::string& pack, const std::string& folder) {
                  error.message().c_str());
     return kBadFile;
   }
+  if (names.empty()) {
+    std::fprintf(stderr, "vupack: no .bmp files in %s\n", folder.c_str());
+    return kBadFile;
+  }
   const std::string temporary = pack + ".part";
   int status = kOk;
   int written = 0;
+  bool skipped = false;
   {
     File out(temporary, "wb");
     if (out.f == nullptr) return CannotOpen(temporary);
     for (const std::string& name : names) {
       const std::string path = folder + "/" + name;
       const std::string stored = vuDraw::PackEntryName(name.c_str());
-      if (stored.size() > kLongestRequest) {
-        std::fprintf(stderr, "vupack: skipping %s: the engine loads names of at most 30 bytes\n",
+      // The engine's converter loads each file as "folder/file", and LoadObject takes at most
+      // 30 bytes: a longer one never reaches its pack, so it stays out of this one too.
+      if (LoaderName(folder, name).size() > kLongestRequest) {
+        std::fprintf(stderr,
+                     "vupack: skipping %s: the engine loads \"folder/file\" names of at most 30 "
+                     "bytes\n",
                      path.c_str());
+        skipped = true;
         continue;
       }
       vuDraw::Bitmap bitmap;
@@ -120,6 +154,10 @@ int Create(const std::string& pack, const std::string& folder) {
       status = kBadFile;
     }
   }
+  if (status == kOk && written == 0) {
+    std::fprintf(stderr, "vupack: no picture of %s can go into a pack\n", folder.c_str());
+    status = kBadFile;
+  }
   if (status == kOk && std::rename(temporary.c_str(), pack.c_str()) != 0) {
     std::fprintf(stderr, "vupack: cannot write %s: %s\n", pack.c_str(), std::strerror(errno));
     status = kBadFile;
@@ -128,8 +166,8 @@ int Create(const std::string& pack, const std::string& folder) {
     std::remove(temporary.c_str());
     return status;
   }
-  std::printf("%s: %d pictures\n", pack.c_str(), written);
-  return kOk;
+  PrintCreated(pack, written);
+  return skipped ? kBadFile : kOk;
 }
 
 // ---- list, extract, verify ---------------------------------------------------------------------
@@ -148,10 +186,12 @@ void Put(std::string* out, uint32_t v, int bytes) {
 
 // A 24-bit BMP of the entry's pixels, rows stored bottom-up, each padded to 4 bytes.
 std::string BmpOf(const ImagePackEntry& e, const std::vector<uint8_t>& words) {
-  const uint32_t rowSize = (e.width * 3u + 3) & ~3u;
-  const uint32_t imageSize = rowSize * e.height;
+  // The caller keeps the picture to what the engine loads, so these sizes fit 32 bits.
+  const uint64_t rowSize = (e.width * 3ull + 3) & ~3ull;
+  const uint64_t imageSize = rowSize * e.height;
   std::string out = "BM";
-  Put(&out, 54 + imageSize, 4);
+  out.reserve(54 + imageSize);
+  Put(&out, static_cast<uint32_t>(54 + imageSize), 4);
   Put(&out, 0, 4);
   Put(&out, 54, 4);
   Put(&out, 40, 4);
@@ -160,7 +200,7 @@ std::string BmpOf(const ImagePackEntry& e, const std::vector<uint8_t>& words) {
   Put(&out, 1, 2);
   Put(&out, 24, 2);
   Put(&out, 0, 4);
-  Put(&out, imageSize, 4);
+  Put(&out, static_cast<uint32_t>(imageSize), 4);
   Put(&out, 2834, 4);
   Put(&out, 2834, 4);
   Put(&out, 0, 4);  // colours used
@@ -184,7 +224,8 @@ int Extract(const std::string& pack, const std::string& name, const std::string&
     std::fprintf(stderr, "vupack: %s holds no picture named %s\n", pack.c_str(), wanted.c_str());
     return kBadFile;
   }
-  const std::string damage = Damage(PackRead::kEntry, entry);
+  std::string damage = Damage(PackRead::kEntry, entry);
+  if (damage.empty()) damage = Unloadable(entry);  // nor is a picture allocated the engine cannot
   if (!damage.empty()) {
     std::fprintf(stderr, "vupack: %s: entry at offset %lld is damaged: %s\n", pack.c_str(),
                  static_cast<long long>(entry.offset), damage.c_str());
@@ -204,7 +245,13 @@ int Extract(const std::string& pack, const std::string& name, const std::string&
 
 int Verify(const std::string& pack) {
   int entries = 0;
-  const int status = Walk(pack, [&](std::FILE*, const ImagePackEntry&) {
+  const int status = Walk(pack, [&](std::FILE*, const ImagePackEntry& e) {
+    const std::string why = Unloadable(e);
+    if (!why.empty()) {
+      std::fprintf(stderr, "vupack: %s: entry at offset %lld cannot be loaded: %s\n", pack.c_str(),
+                   static_cast<long long>(e.offset), why.c_str());
+      return false;
+    }
     ++entries;
     return true;
   });

@@ -54,6 +54,11 @@ int BadUse(const char* what) {
   return kBadUse;
 }
 
+// "an image pack" or "a sound pack", for messages.
+const char* PackPhrase(const Kind& k) {
+  return std::strcmp(k.name, "images") == 0 ? "an image pack" : "a sound pack";
+}
+
 // The command's word count after the command itself.
 int ArgumentsOf(const std::string& command) {
   if (command == "create") return 2;
@@ -67,6 +72,10 @@ int ArgumentsOf(const std::string& command) {
 bool AddKind(const Kind& kind) {
   Kinds().push_back(kind);
   return true;
+}
+
+void PrintCreated(const std::string& pack, int entries) {
+  std::printf("%s: %d %s\n", pack.c_str(), entries, entries == 1 ? "entry" : "entries");
 }
 
 int Run(int argc, char** argv) {
@@ -108,6 +117,15 @@ int Run(int argc, char** argv) {
       return kBadFile;
     }
   }
+
+  // A pack of the other kind is named as such, rather than reported as damaged.
+  if (command != "create" && !kind->recognises(args[1]))
+    for (const Kind& k : Kinds())
+      if (&k != kind && k.recognises(args[1])) {
+        std::fprintf(stderr, "vupack: %s is %s, not %s; try 'vupack %s %s ...'\n", args[1].c_str(),
+                     PackPhrase(k), PackPhrase(*kind), k.name, command.c_str());
+        return kBadFile;
+      }
 
   if (command == "create") return kind->create(args[1], args[2]);
   if (command == "list") return kind->list(args[1]);

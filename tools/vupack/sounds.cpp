@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sound/pack_format.h"
+#include "sound/sound_state.h"
 #include "sound/wave.h"
 #include "vupack.h"
 
@@ -74,8 +75,18 @@ int Create(const std::string& packPath, const std::string& folder) {
   std::remove(part.c_str());
   const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   int status = kOk;
+  int written = 0;
   for (const std::string& file : files) {
-    const int r = pack::AppendEntry(part, dir + file, pack::EntryName(file));
+    // LoadPack and LoadStream take names of at most kNameChars bytes: a longer entry could
+    // never be asked for.
+    const std::string name = pack::EntryName(file);
+    if (name.size() > static_cast<size_t>(vuSound::kNameChars)) {
+      std::fprintf(stderr, "vupack: skipping %s%s: the engine loads names of at most %d bytes\n",
+                   dir.c_str(), file.c_str(), vuSound::kNameChars);
+      status = kBadFile;
+      continue;
+    }
+    const int r = pack::AppendEntry(part, dir + file, name);
     if (r < 0) {
       std::fprintf(stderr, "vupack: cannot write %s: %s\n", part.c_str(), std::strerror(errno));
       std::remove(part.c_str());
@@ -85,7 +96,9 @@ int Create(const std::string& packPath, const std::string& folder) {
       std::fprintf(stderr, "vupack: %s%s is not a readable WAVE file; skipped\n", dir.c_str(),
                    file.c_str());
       status = kBadFile;
+      continue;
     }
+    ++written;
   }
   FILE* probe = std::fopen(part.c_str(), "rb");
   if (probe == nullptr) {
@@ -98,6 +111,7 @@ int Create(const std::string& packPath, const std::string& folder) {
     std::remove(part.c_str());
     return kBadFile;
   }
+  PrintCreated(packPath, written);
   return status;
 }
 

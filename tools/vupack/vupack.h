@@ -32,6 +32,9 @@ struct Kind {
 // Adds a kind; used through VUPACK_KIND at namespace scope.
 bool AddKind(const Kind& kind);
 
+// The line every create prints when its pack is written: "PACK: N entries".
+void PrintCreated(const std::string& pack, int entries);
+
 }  // namespace vupack
 
 #define VUPACK_CONCAT2(a, b) a##b

@@ -60,7 +60,9 @@ int DrawDarkenRGB(int x, int y, int levelR, int levelG, int levelB, int obj, int
 int DrawBlur(int x, int y, int n, int obj, int srcLeft, int srcTop, int srcRight, int srcBottom);
 // The source in grey: each pixel's three five-bit fields averaged.
 int DrawGrey(int x, int y, int obj, int srcLeft, int srcTop, int srcRight, int srcBottom);
-// Background pixels moved down by the source's red field times f (0..1), like a heat haze.
+// Background pixels moved down by the source's red field less 31 - 31 x f, like a heat haze.
+// Unlike the other factors, f is not clamped: past 1 the haze grows, below 0 it fades out, a
+// shift that would leave the rectangle is none, and f not a number counts as 0.
 int DrawDisplace(int x, int y, float f, int obj, int srcLeft, int srcTop, int srcRight,
                  int srcBottom);
 // Light rays from every source pixel, dimmed by a shift per field along each ray and roughened by

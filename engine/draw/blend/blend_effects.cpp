@@ -2,6 +2,7 @@
 // the box blur and the displacement. They walk pixel by pixel in the frame's order (rows top
 // down, pixels left to right) with five-bit fields from pixelToRgb5, because what the
 // displacement reads can depend on what this same call wrote a moment before.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -100,12 +101,23 @@ int DrawBlur(int x, int y, int n, int obj, int l, int t, int r, int b) {
   });
 }
 
+// The cut L = (int)(31 - 31 x factor) is well defined for any factor, and a shift outside
+// 1 .. H - j - 1 reads the pixel itself, so no factor reads outside the frame. L saturates at the
+// int range, reckoned in 64 bits with the red field; a factor that is not a number counts as 0.
+int64_t DisplaceCut(float factor) {
+  if (std::isnan(factor)) factor = 0.0f;
+  const float cut = 31.0f - 31.0f * factor;
+  if (cut <= -2147483648.0f) return INT32_MIN;
+  if (cut >= 2147483647.0f) return INT32_MAX;
+  return static_cast<int64_t>(cut);
+}
+
 int DrawDisplace(int x, int y, float factor, int obj, int l, int t, int r, int b) {
-  const int cut = static_cast<int>(31.0f - 31.0f * ClampUnit(factor));
+  const int64_t cut = DisplaceCut(factor);
   return RunBlend(x, y, obj, l, t, r, b, [cut](const BlendFrame& f) {
     const BlendRect& rc = f.rect;
     ForEachOpaque(rc, [&](const uint16_t* s, uint16_t* d, int, int j) {
-      int k = Rgb5(*s)[0] - cut;
+      int64_t k = Rgb5(*s)[0] - cut;
       if (k < 1 || k >= rc.height - j) k = 0;
       *d = d[static_cast<ptrdiff_t>(k) * rc.dstPitch];  // below: not yet written
     });

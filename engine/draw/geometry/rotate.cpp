@@ -198,8 +198,10 @@ int Turned(int left, int top, int right, int bottom, int angle, bool zoomed, flo
   const int64_t SW = int64_t{srcRight} - srcLeft, SH = int64_t{srcBottom} - srcTop;
   if (SW <= 0 || SH <= 0 || !OnBackBuffer(&w, lock.dst())) return 1;
   const int64_t W = int64_t{right} - left, H = int64_t{bottom} - top;
+  // Only the plain zoom centres its scaled picture; the tiled zoom's pattern is placed as the
+  // unzoomed picture would be, (W - SW) >> 1 and (H - SH) >> 1.
   int64_t scaledW = SW, scaledH = SH;
-  if (zoomed) {
+  if (zoomed && !tiled) {
     int zw = 0, zh = 0;
     // A zoom whose scaled size is not a number has no centre to turn about: nothing drawn.
     if (!geometry::TruncToInt(static_cast<float>(SW) * zoom, &zw) ||
@@ -284,8 +286,10 @@ int DrawFloor(int left, int top, int right, int bottom, int angle, float zoomX, 
   tint.rgb = state.pixelToRgb5.get();
   const Surface& src = lock.src();
   Surface& dst = lock.dst();
-  // The zooms grow after every frame row, the rows above the window included.
-  for (int64_t j = 0; j < w.rows.from; ++j) zoomX += zoomXStep, zoomY += zoomYStep;
+  // The zooms grow after every frame row, the rows above the window included: the growth over
+  // the hidden rows is worked out at once, to the same float the row-by-row sum gives.
+  zoomX = geometry::RepeatAdd(zoomX, zoomXStep, w.rows.from);
+  zoomY = geometry::RepeatAdd(zoomY, zoomYStep, w.rows.from);
   for (int64_t j = w.rows.from; j < w.rows.to; ++j) {
     const AxisRule ur{true, zoomX, true, SW, srcLeft, src.width, 1};
     const AxisRule vr{true, zoomY, true, SH, srcTop, src.height, src.pitch};

@@ -20,7 +20,8 @@ int DrawRotatedTiled(int left, int top, int right, int bottom, int angle, int ob
 // number draws nothing.
 int DrawRotatedZoom(int left, int top, int right, int bottom, int angle, float zoom, int obj,
                     int srcLeft, int srcTop, int srcRight, int srcBottom);
-// DrawRotatedZoom with the source repeated in every direction, filling the whole frame.
+// DrawRotatedZoom with the source repeated in every direction, filling the whole frame; the
+// pattern is placed as DrawRotatedTiled's, offsets (W - SW) >> 1 and (H - SH) >> 1.
 int DrawRotatedZoomTiled(int left, int top, int right, int bottom, int angle, float zoom, int obj,
                          int srcLeft, int srcTop, int srcRight, int srcBottom);
 // A perspective floor: the source tiled, turned by angle and zoomed by zoomX and zoomY, which

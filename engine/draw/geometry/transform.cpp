@@ -117,14 +117,94 @@ void AdvanceRows(float* scroll, float speed, int64_t H) {
   if (*scroll >= H) *scroll -= H;
 }
 
+// The roll's drum: source row k reaches down to frame row Edge(k), and is drawn on the rows
+// from the edge before it + 1 to its own (none when the edge fell). On each half turn, between
+// multiples of pi, the cosine and so the edge move one way only.
+struct Drum {
+  int64_t H;
+  float phase;
+  double Angle(int64_t k) const {
+    const float turn = static_cast<float>(k) + phase;
+    return static_cast<double>(turn) * 2.0 * M_PI / static_cast<double>(H - 1);
+  }
+  int64_t Edge(int64_t k) const {
+    const int64_t half = H / 2;
+    return TruncSaturated(static_cast<double>(half) +
+                          std::cos(Angle(k)) * static_cast<double>(half));
+  }
+  // The half turns can be told apart (the angle is a number) and are few.
+  bool Searchable() const {
+    const double a = Angle(0), b = Angle(H - 1);
+    return std::isfinite(a) && std::isfinite(b) && (b - a) / M_PI < 16;
+  }
+  // The least k in [from, to) with pred(k), or to; pred is false then true along k.
+  template <typename Pred>
+  static int64_t First(int64_t from, int64_t to, Pred pred) {
+    while (from < to) {
+      const int64_t mid = from + (to - from) / 2;
+      if (pred(mid))
+        to = mid;
+      else
+        from = mid + 1;
+    }
+    return from;
+  }
+};
+
+template <typename Put>
+void RollEveryRow(const Drum& drum, Span shown, Put put) {
+  int64_t next = 0;
+  for (int64_t k = 0; k < drum.H; ++k) {
+    const int64_t e = drum.Edge(k);
+    const Span t = Span{next, e + 1}.Meet(shown);
+    for (int64_t r = t.from; r < t.to; ++r) put(k, r);
+    next = e + 1;  // on the drum's far side e falls, and those rows stay hidden
+  }
+}
+
+// A phase that is not a number turns no drum: every edge is the same, so only k = 0 draws.
+template <typename Put>
+void RollStill(const Drum& drum, Span shown, Put put) {
+  const Span t = Span{0, drum.Edge(0) + 1}.Meet(shown);
+  for (int64_t r = t.from; r < t.to; ++r) put(0, r);
+}
+
+// The same draws for the rows that show, in the same order of k. On a half turn where the
+// edge rises, frame row t is drawn by the first k whose edge reaches t, if the edge before it
+// had not; where it falls, only the half turn's first k can draw.
+template <typename Put>
+void RollShownRows(const Drum& drum, Span shown, Put put) {
+  const auto edgeBefore = [&](int64_t k) { return k == 0 ? -1 : drum.Edge(k - 1); };
+  const double start = std::floor(drum.Angle(0) / M_PI);
+  for (double m = start;; m += 1) {
+    const int64_t from =
+        Drum::First(0, drum.H, [&](int64_t k) { return drum.Angle(k) >= m * M_PI; });
+    if (from >= drum.H) break;
+    const int64_t to =
+        Drum::First(from, drum.H, [&](int64_t k) { return drum.Angle(k) >= (m + 1) * M_PI; });
+    const bool rising = std::fmod(std::fabs(m), 2.0) == 1.0;  // cos rises from pi to 2 pi
+    if (!rising) {
+      const Span t = Span{edgeBefore(from) + 1, drum.Edge(from) + 1}.Meet(shown);
+      for (int64_t r = t.from; r < t.to; ++r) put(from, r);
+    } else {
+      for (int64_t r = shown.from; r < shown.to; ++r) {
+        const int64_t k = Drum::First(from, to, [&](int64_t q) { return drum.Edge(q) >= r; });
+        if (k < to && edgeBefore(k) < r) put(k, r);
+      }
+    }
+    if (to >= drum.H) break;
+  }
+}
+
 }  // namespace
 
 void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int obj, int srcLeft,
               int srcTop, int srcRight, int srcBottom, int interlaced) {
   TransformState& s = state;
   const Span rows = ShownCounters(srcTop, srcBottom, y);
-  // The sign flips for the rows left out too.
-  if (interlaced != 0 && (rows.from - srcTop) % 2 != 0) s.waveRowSign = -s.waveRowSign;
+  // The sign flips for the rows left out too; a block without rows flips it for none.
+  const bool flips = interlaced != 0 && srcBottom > srcTop;
+  if (flips && (rows.from - srcTop) % 2 != 0) s.waveRowSign = -s.waveRowSign;
   RowRuns runs(obj, srcLeft, srcRight);
   for (int64_t r = rows.from; r < rows.to; ++r) {
     int64_t o = WaveOffset(r, rowsPerDegree, s.wavePhase, amplitude);
@@ -135,7 +215,7 @@ void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int o
     runs.Add(x + o, y + r - srcTop, r);
   }
   runs.Flush();
-  if (interlaced != 0 && (srcBottom - rows.to) % 2 != 0) s.waveRowSign = -s.waveRowSign;
+  if (flips && (srcBottom - rows.to) % 2 != 0) s.waveRowSign = -s.waveRowSign;
   AdvanceDegrees(&s.wavePhase, speed);
 }
 
@@ -171,7 +251,7 @@ void DrawWaveScroll(int x, int y, int amplitude, int rowsPerDegree, float waveSp
     int64_t row = scroll + r;
     if (row >= srcBottom) row -= H;
     // y is where source row 0 would lie, so row r goes to y + r.
-    runs.Add(x + o, y + r, row);
+    runs.Add(int64_t{x} + o, y + r, row);
   }
   runs.Flush();
   AdvanceDegrees(&s.waveScrollPhase, waveSpeed);
@@ -227,11 +307,24 @@ void DrawSkipRows(int x, int y, int step, int obj, int srcLeft, int srcTop, int 
     return;
   }
   if (step == 0) return;
-  // Random gaps of 1 to -step rows, drawn anew on every call.
+  // Random gaps of 1 to -step rows, drawn anew on every call. Every gap takes its random
+  // number, shown or not; only the rows that show are drawn, and gaps of always 1 (step -1)
+  // are passed over at once.
   const int64_t most = -int64_t{step};
-  for (int64_t r = srcTop + vuSystem::Rand() % most + 1; r < srcBottom;
-       r += vuSystem::Rand() % most + 1)
-    Row(x, y + r - srcTop, obj, srcLeft, r, srcRight);
+  const Span shown = ShownCounters(srcTop, srcBottom, y);
+  int64_t r = int64_t{srcTop} + vuSystem::Rand() % most + 1;
+  if (most == 1) {
+    if (r < shown.from) {
+      vuSystem::SkipRand(static_cast<uint64_t>(shown.from - r));
+      r = shown.from;
+    }
+    for (; r < shown.to; r += vuSystem::Rand() % most + 1)
+      Row(x, y + r - srcTop, obj, srcLeft, r, srcRight);
+    if (r < srcBottom) vuSystem::SkipRand(static_cast<uint64_t>(srcBottom - r));
+    return;
+  }
+  for (; r < srcBottom; r += vuSystem::Rand() % most + 1)
+    if (r >= shown.from && r < shown.to) Row(x, y + r - srcTop, obj, srcLeft, r, srcRight);
 }
 
 void DrawJitter(int x, int y, int amount, int obj, int srcLeft, int srcTop, int srcRight,
@@ -240,11 +333,16 @@ void DrawJitter(int x, int y, int amount, int obj, int srcLeft, int srcTop, int 
     Draw(x, y, obj, srcLeft, srcTop, srcRight, srcBottom);
     return;
   }
+  // Every row takes one random number; the rows that do not show take theirs at once.
   const int64_t span = 2 * int64_t{amount};
-  for (int64_t r = srcTop; r < srcBottom; ++r) {
+  const Span shown = ShownCounters(srcTop, srcBottom, y);
+  if (srcBottom <= srcTop) return;
+  vuSystem::SkipRand(static_cast<uint64_t>(shown.from - srcTop));
+  for (int64_t r = shown.from; r < shown.to; ++r) {
     const int64_t shift = vuSystem::Rand() % span - amount;
     Row(x + shift, y + r - srcTop, obj, srcLeft, r, srcRight);
   }
+  vuSystem::SkipRand(static_cast<uint64_t>(srcBottom - shown.to));
 }
 
 void DrawRoll(int x, int y, int forward, float speed, int obj, int srcLeft, int srcTop,
@@ -253,19 +351,22 @@ void DrawRoll(int x, int y, int forward, float speed, int obj, int srcLeft, int 
   const int64_t H = int64_t{srcBottom} - srcTop;
   // A drum needs two rows at least: the period is H - 1 rows.
   if (H >= 2) {
-    const int64_t half = H / 2;
-    int64_t next = 0;
-    for (int64_t k = 0; k < H; ++k) {
-      const float turn = static_cast<float>(k) + s.rollPhase;
-      const double c =
-          std::cos(static_cast<double>(turn) * 2.0 * M_PI / static_cast<double>(H - 1));
-      const int64_t e = TruncSaturated(static_cast<double>(half) + c * static_cast<double>(half));
+    const Drum drum{H, s.rollPhase};
+    const Span shown = ShownCounters(0, H + 1, y);
+    const auto put = [&](int64_t k, int64_t t) {
       const int row = Saturate(srcTop + k);
-      const Span shown = ShownCounters(next, e + 1, int64_t{y} + next);
-      for (int64_t t = shown.from; t < shown.to; ++t)
-        DrawOpaque(x, Saturate(y + t), obj, srcLeft, row, srcRight, row + 1);
-      next = e + 1;  // on the drum's far side e falls, and those rows stay hidden
-    }
+      DrawOpaque(x, Saturate(y + t), obj, srcLeft, row, srcRight, row + 1);
+    };
+    // A drum of a few screens' rows is walked row by row; a taller one is searched for the
+    // rows that show, so its cost follows the screen, not the block.
+    if (H <= 4 * (shown.to - shown.from) + 256)
+      RollEveryRow(drum, shown, put);
+    else if (!std::isfinite(drum.Angle(0)))
+      RollStill(drum, shown, put);
+    else if (drum.Searchable())
+      RollShownRows(drum, shown, put);
+    else
+      RollEveryRow(drum, shown, put);
   }
   if (forward == 0) {
     s.rollPhase -= Seconds() * speed;

@@ -7,7 +7,8 @@
 namespace vuDraw {
 
 // The source at (x, y), each row moved sideways by cos(row / rowsPerDegree + phase degrees) x
-// amplitude (rowsPerDegree 0: one degree a row); interlaced non-zero flips every other row.
+// amplitude (rowsPerDegree 0: one degree a row); interlaced non-zero flips every other row
+// (the sign carries over; a block without rows, srcBottom <= srcTop, leaves it alone).
 void DrawWave(int x, int y, int amplitude, int rowsPerDegree, float speed, int obj, int srcLeft,
               int srcTop, int srcRight, int srcBottom, int interlaced);
 // Fills the screen with the source as tiles, scrolled by speedX and speedY pixels a second;
@@ -28,11 +29,12 @@ void DrawTiledWaveScroll(int yTop, int yBottom, int amplitude, int rowsPerDegree
 // below 1 draws nothing.
 void DrawRowBlocks(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
                    int srcBottom);
-// Only every step-th row of the source (0 nothing; below 0 random gaps of 1 to -step rows).
+// Only every step-th row of the source (0 nothing; below 0 random gaps of 1 to -step rows,
+// each gap taking one Rand whether its row shows or not).
 void DrawSkipRows(int x, int y, int step, int obj, int srcLeft, int srcTop, int srcRight,
                   int srcBottom);
 // The source with each row moved sideways by a random -amount .. amount - 1 pixels (amount 0
-// or below: a plain Draw).
+// or below: a plain Draw); every row takes one Rand, shown or not.
 void DrawJitter(int x, int y, int amount, int obj, int srcLeft, int srcTop, int srcRight,
                 int srcBottom);
 // The source rolled round a drum, opaque, turning speed rows a second (forward 0: backwards);

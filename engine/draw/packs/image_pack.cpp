@@ -3,6 +3,7 @@
 // onto the target, so a target lost meanwhile is restored and copied again.
 #include "draw/packs/image_pack.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,10 +34,18 @@ constexpr int kCopyAttempts = 10;
 const bool reloaderInstalled = (SetPackReloader(SwapPack), true);
 
 // The pack, open at the pixels of the entry named (upper case), or nullptr after the box.
-// An entry whose pixels run past the end of the file is refused before anything is made.
+// An entry whose pixels run past the end of the file is refused before anything is made, and so
+// is an empty name: an object named "" would count as a free entry of the table.
+// A path naming a folder opens for reading here, but holds no pack.
 std::FILE* OpenEntry(const char* source, const std::string& upper, ImagePackEntry* entry) {
   const std::string pack = vuSystem::state.pathBuffer;
   std::FILE* f = std::fopen(pack.c_str(), "rb");
+  struct stat info {};
+  if (f != nullptr && (fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
+    std::fclose(f);
+    f = nullptr;
+    errno = EISDIR;
+  }
   if (f == nullptr) {
     vuSystem::ReportErrorBecause(
         source, kNoPack,
@@ -45,7 +54,7 @@ std::FILE* OpenEntry(const char* source, const std::string& upper, ImagePackEntr
             : "cannot open the pack " + pack + " for '" + upper + "': " + std::strerror(errno));
     return nullptr;
   }
-  const bool found = FindImagePackEntry(f, upper.c_str(), entry);
+  const bool found = !upper.empty() && FindImagePackEntry(f, upper.c_str(), entry);
   if (!found || !entry->pixelsComplete) {
     std::fclose(f);
     vuSystem::ReportErrorBecause(source, kBadBitmap,

@@ -7,8 +7,9 @@ namespace vuDraw {
 
 // Loads the picture stored as `name` (any case, at most 30 bytes) from the pack into a new draw
 // object of the memory kind, with the default colour key: its handle 4..1023, or 0 after an
-// error box when no pack was named or it cannot be opened, the name is too long, no entry has
-// the name or its pixels run past the end of the file, or the table is full.
+// error box when no pack was named or it cannot be opened (a folder is no pack), the name is
+// too long, no entry has the name or its pixels run past the end of the file, or the table is
+// full. An empty name finds no entry ("BMPファイルを読み込めません"), even one stored under "".
 int LoadPack(const char* name, int kind);
 // Loads the picture stored as `name` into the existing entry of `handle` in place of its image
 // (the surface-restore path uses it): the handle, or 0 after the same error boxes as LoadPack

@@ -29,7 +29,9 @@ Coverage StrokePolyline(int width, int height, const Point* points, int count, b
                         int penWidth);
 Coverage FillPolygon(int width, int height, const Point* points, int count);
 Coverage StrokeBezier(int width, int height, const Point* points, int count, int penWidth);
-// The flattened curve as whole pixel centres, for the 1-pixel walk (kept until the next call).
-const std::vector<Point>& FlattenBezier(int width, int height, const Point* points, int count);
+// The flattened curve as whole pixel centres, for the 1-pixel walk (kept until the next call):
+// one polyline, or several where parts of a curve with far control points cannot show.
+const std::vector<std::vector<Point>>& FlattenBezier(int width, int height, const Point* points,
+                                                     int count);
 
 }  // namespace vuDraw

@@ -79,11 +79,14 @@ void WalkLine(Surface* s, int x1, int y1, int x2, int y2, uint16_t pixel) {
   }
 }
 
+// Cut to the surface first: a box beside it, above it or pushed inside out by a wide pen
+// writes nothing.
 void FillBox(Surface* s, int64_t l, int64_t t, int64_t r, int64_t b, uint16_t pixel) {
   l = std::max<int64_t>(l, 0);
   t = std::max<int64_t>(t, 0);
   r = std::min<int64_t>(r, s->width);
   b = std::min<int64_t>(b, s->height);
+  if (l >= r || t >= b) return;
   for (int64_t y = t; y < b; ++y) std::fill(s->Row(int(y)) + l, s->Row(int(y)) + r, pixel);
 }
 
@@ -168,8 +171,8 @@ int PutPixel(int x, int y, uint32_t color) {
 void GetPixelRGB(int x, int y, int* red, int* green, int* blue) {
   int result = kDdOk;
   const Surface* s = Target(&result);
-  if (s == nullptr) return;
-  const uint32_t k = DcGetPixel(s, x, y);
+  // No context reads as CLR_INVALID, as a point outside does.
+  const uint32_t k = s == nullptr ? 0xFFFFFFFFu : DcGetPixel(s, x, y);
   if (red != nullptr) *red = static_cast<int>(k & 0xFF);
   if (green != nullptr) *green = static_cast<int>((k >> 8) & 0xFF);
   if (blue != nullptr) *blue = static_cast<int>((k >> 16) & 0xFF);
@@ -198,10 +201,13 @@ int DrawRectangle(int left, int top, int right, int bottom, uint32_t fill, uint3
   if (s == nullptr) return result;
   const int64_t l = std::min(left, right), r = std::max(left, right);
   const int64_t t = std::min(top, bottom), b = std::max(top, bottom);
-  const int64_t pen = PenWidth(width);
-  FillBox(s, l, t, r, b, ColorRefToPixel(s->format, color));
-  if (r - l > 2 * pen && b - t > 2 * pen)
-    FillBox(s, l + pen, t + pen, r - pen, b - pen, ColorRefToPixel(s->format, fill));
+  if (l == r || t == b) return result;
+  // A solid pen is centred on the border (the 1-pixel frame left..right-1): pen / 2 of it lies
+  // outside, the rest inside, where the fill starts.
+  const int64_t pen = PenWidth(width), out = pen / 2, in = pen - out;
+  FillBox(s, l - out, t - out, r + out, b + out, ColorRefToPixel(s->format, color));
+  if (r - l > 2 * in && b - t > 2 * in)
+    FillBox(s, l + in, t + in, r - in, b - in, ColorRefToPixel(s->format, fill));
   return result;
 }
 
@@ -233,8 +239,8 @@ int DrawBezier(const Point* points, int count, uint32_t color, int width) {
   const uint16_t ink = ColorRefToPixel(s->format, color);
   const int pen = PenWidth(width);
   if (pen == 1) {
-    const std::vector<Point>& flat = FlattenBezier(s->width, s->height, points, count);
-    WalkPolyline(s, flat.data(), static_cast<int>(flat.size()), false, ink);
+    for (const std::vector<Point>& flat : FlattenBezier(s->width, s->height, points, count))
+      WalkPolyline(s, flat.data(), static_cast<int>(flat.size()), false, ink);
   } else {
     PaintCoverage(s, StrokeBezier(s->width, s->height, points, count, pen), ink, ink,
                   Paint::kSolid);

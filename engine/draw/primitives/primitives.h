@@ -14,14 +14,17 @@ struct Point {
 
 // Each returns what giving the context back answers (kDdOk), or the surface's error when the
 // back buffer cannot give a context (missing or lost); GetPixelRGB answers nothing.
+// Coordinates of any size are cut at the back buffer's edges; nothing is written outside it,
+// and a point far off the screen leaves what shows of the shape on its true path.
 int InvertRect(int left, int top, int right, int bottom);
 int PutPixel(int x, int y, uint32_t color);  // one pixel; outside the back buffer nothing
-// Outside the back buffer the context answers CLR_INVALID, read as 255, 255, 255.
+// Outside the back buffer, or with no context to read, 255, 255, 255 (CLR_INVALID).
 void GetPixelRGB(int x, int y, int* red, int* green, int* blue);
 // A solid pen of the given width (below 1 counts as 1). A 1-pixel line walks from the first
 // point and leaves the end point undrawn; wider lines have round ends.
 int DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int width);
-// Covers left..right-1 x top..bottom-1: the pen's frame lies inside, the fill within it.
+// The solid pen is centred on the frame left..right-1 x top..bottom-1: width / 2 pixels of it
+// lie outside, the rest inside, the fill within. An empty rectangle draws nothing.
 int DrawRectangle(int left, int top, int right, int bottom, uint32_t fill, uint32_t color,
                   int width);
 // A closed outline in the pen's colour. fillMode 0 leaves the inside alone; otherwise the inside

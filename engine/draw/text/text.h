@@ -35,7 +35,8 @@ int MeasureTextRect(int left, int top, int right, int bottom, const char* s);
 // Laid-out blocks, composed on the Font sprite (draw object 2). Style: bits 0-7 extra line
 // spacing, 0x100 shadow, 0x200 thicken horizontally, 0x400 thicken vertically.
 // Lays s out from (x, y) with the open font, wrapping at right and ending before bottom,
-// composes it and draws it; a NULL s reads as "", no open font draws nothing.
+// composes it and draws it; a NULL s reads as "", no open font draws nothing. Cells past the
+// int range stay at its end, off every surface.
 void PutTextBlock(int x, int y, int right, int bottom, const char* s, int style);
 // As PutTextBlock, composed but not drawn: RevealText shows it.
 void PrepareTextBlock(int x, int y, int right, int bottom, const char* s, int style);

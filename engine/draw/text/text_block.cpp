@@ -4,13 +4,14 @@
 #include "draw/text/text_block.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "base/system.h"
 #include "draw/blit.h"
 #include "draw/draw.h"
 #include "draw/fill.h"
 #include "draw/text/text.h"
 #include "draw/text/text_context.h"
-#include "base/system.h"
 
 namespace vuDraw {
 namespace text {
@@ -30,24 +31,28 @@ struct Style {
   int v = 0;  // thicken vertically
 };
 
+// Positions past the int range stay at its end, far off every surface.
+int Saturated(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
 // One character with its cell's top-left at (left, top): shadow first, then the text colour
 // once more for each thickening direction.
 void DrawChar(const char* s, size_t at, int bytes, int left, int top, const Style& style) {
   TextContext& dc = state.textDC;
+  const int x1 = Saturated(int64_t{left} + 1), y1 = Saturated(int64_t{top} + 1);
   if (style.shadow) {
     dc.textColor = state.shadowColor;
-    TextOut(left + 1 + style.h, top + 1 + style.v, s + at, bytes);
+    TextOut(Saturated(int64_t{left} + 1 + style.h), Saturated(int64_t{top} + 1 + style.v), s + at,
+            bytes);
   }
   dc.textColor = state.textColor;
   TextOut(left, top, s + at, bytes);
-  if (style.h) TextOut(left + 1, top, s + at, bytes);
-  if (style.h && style.v) TextOut(left + 1, top + 1, s + at, bytes);
-  if (style.v) TextOut(left, top + 1, s + at, bytes);
+  if (style.h) TextOut(x1, top, s + at, bytes);
+  if (style.h && style.v) TextOut(x1, y1, s + at, bytes);
+  if (style.v) TextOut(left, y1, s + at, bytes);
 }
 
 Rect Cell(int64_t left, int64_t top, int cx, int cy) {
-  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + cx),
-          static_cast<int>(top + cy)};
+  return {Saturated(left), Saturated(top), Saturated(left + cx), Saturated(top + cy)};
 }
 
 // Lays s out from (x, y) and draws it onto the open context (the Font sprite).

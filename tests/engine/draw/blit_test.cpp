@@ -1,5 +1,7 @@
 // Clipped copies, scaled copies and screen capture: which source pixels land where, keyed and
 // opaque, onto the back buffer and onto other draw objects.
+#include <climits>
+
 #include "draw/blit_rows.h"
 #include "draw_fixture.h"
 
@@ -159,6 +161,12 @@ TEST_F(BlitTest, GrabScreenCopiesToTheObjectsCorner) {
   EXPECT_EQ(vuDraw::GrabScreen(target, 100, 200, 120, 220), vuDraw::kDdErrInvalidRect);
   EXPECT_EQ(vuDraw::GrabScreen(1, 0, 0, 640, 480), vuDraw::kDdOk);
   EXPECT_EQ(vuDraw::ObjectSurface(1)->pixels, drawtest::Back().pixels);
+  // Rectangles whose sizes do not fit an int are refused like any outside one.
+  for (const vuPlatform::Rect& r :
+       {vuPlatform::Rect{INT_MAX, 0, -8, 10}, vuPlatform::Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        vuPlatform::Rect{0, INT_MAX, 10, INT_MIN}})
+    EXPECT_EQ(vuDraw::GrabScreen(target, r.left, r.top, r.right, r.bottom),
+              vuDraw::kDdErrInvalidRect);
 }
 
 TEST_F(BlitTest, DeviceScalingIsNearestPixelWithTheObjectsKeyAndNoClip) {

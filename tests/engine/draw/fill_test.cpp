@@ -1,4 +1,6 @@
 // Fills, the outline and the half tint, in both pixel formats.
+#include <climits>
+
 #include "draw_fixture.h"
 
 namespace {
@@ -77,6 +79,12 @@ TEST_P(FillTest, FrameRectDrawsAnOutlineInside) {
   EXPECT_EQ(inside, 64);
   EXPECT_EQ(BackPixel(9, 10), 0x1111);
   EXPECT_EQ(BackPixel(20, 19), 0x1111);
+  // Edges at the ends of the int range lie off the screen: nothing of them is drawn.
+  drawtest::FillSurface(drawtest::Back(), 0x1111);
+  const vuDraw::PixelBlock before = drawtest::Back().pixels;
+  EXPECT_EQ(vuDraw::FrameRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), vuDraw::kDdErrInvalidRect);
+  EXPECT_EQ(vuDraw::FrameRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN), vuDraw::kDdErrInvalidRect);
+  EXPECT_EQ(drawtest::Back().pixels, before);
 }
 
 TEST_P(FillTest, TintMixesHalfAndHalfInsideTheClip) {

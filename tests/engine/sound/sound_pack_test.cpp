@@ -1,6 +1,9 @@
 // Sound packs: the converter's entries, LoadPack's search (any case, first copy wins, stepping
 // by the recorded format size, long names), its refusals, AppendWave, and the rebuild.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "pack_fixture.h"
 
@@ -73,6 +76,31 @@ TEST_F(SoundPackTest, AppendWaveStoresTheFileNameInUpperCase) {
             Entry("LOWER.WAV", PcmBlock(1, 22050, 8), Bytes8({10, 20, 30, 40, 50, 60})));
   vuSound::SetPackFile(pack.c_str());
   EXPECT_GE(vuSound::LoadPack("lower.wav", 1), 0);
+}
+
+// A write stopped part-way (a file-size limit here, a full disk elsewhere) leaves no partial
+// entry behind, so what is appended later can still be found.
+TEST_F(SoundPackTest, AnAppendCutShortLeavesOnlyWholeEntries) {
+  const std::string folder = Folder({{"a.wav", kA}, {"b.wav", kB}});
+  const std::string pack = Own("f.pak");
+  vuSound::AppendWave(pack.c_str(), (folder + "/a.wav").c_str());
+  const std::string whole = vutest::ReadFile(Exe() + pack);
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit tight = saved;
+  tight.rlim_cur = whole.size() + 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  EXPECT_EQ(vuSound::pack::AppendEntry(Exe() + pack, Exe() + folder + "/b.wav", "B.WAV"), -1);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_EQ(vutest::ReadFile(Exe() + pack), whole);
+  vuSound::AppendWave(pack.c_str(), (folder + "/b.wav").c_str());
+  vuSound::SetPackFile(pack.c_str());
+  EXPECT_GE(vuSound::LoadPack("b.wav", 1), 0);
 }
 
 // The walk steps over each entry by its recorded format size, so an entry with extra format

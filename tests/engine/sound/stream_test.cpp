@@ -178,6 +178,16 @@ TEST_F(StreamTest, APackGoneOrCutShortIsReportedByStreamingAndResetStream) {
     }
     EXPECT_EQ(vuHeadless::DialogCount(), dialogs + 1) << c.what;
     EXPECT_EQ(Dialog(), std::string(c.source) + " : " + Utf8(c.message)) << c.what;
+    if (!c.replay) {
+      // Reported once: the stream stops rather than loop its ring and fail every refill.
+      EXPECT_FALSE(Playing(h)) << c.what;
+      for (int frame = 0; frame < 300; ++frame) {
+        Run(kFrameMs);
+        vuSound::Streaming();
+      }
+      EXPECT_EQ(vuHeadless::DialogCount(), dialogs + 1) << c.what;
+      EXPECT_EQ(vuSound::Streaming(), 1) << c.what;
+    }
     vuSound::ReleaseObject(h);
   }
 }

@@ -68,7 +68,7 @@ TEST_F(VupackImagesTest, CreateWritesTheEnginesBytes) {
   const std::string pack = Scratch("tool.pak");
   const Result r = Vupack("images create " + pack + " " + Folder());
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output, pack + ": 2 pictures\n");
+  EXPECT_EQ(r.output, pack + ": 2 entries\n");
   const std::string bytes = vutest::ReadFile(pack);
   EXPECT_EQ(bytes, EngineBytes());
   EXPECT_EQ(bytes.size(), (4 + 9 + 12u) + (4 + 9 + 120u));
@@ -140,6 +140,79 @@ TEST_F(VupackImagesTest, DamagedPacksAndBadFilesExitWithOne) {
   EXPECT_EQ(vutest::ReadFile(pack), whole);
   EXPECT_FALSE(std::filesystem::exists(pack + ".part"));
   EXPECT_EQ(Vupack("images create " + pack + " " + Scratch("no-folder")).status, 1);
+}
+
+// The tool packs what the engine's converter packs and checks for what LoadPack can load.
+TEST_F(VupackImagesTest, CreateAndVerifyHoldToWhatTheEngineLoads) {
+  // "folder/file" over 30 bytes: LoadObject refuses it, so the engine's pack lacks it and so
+  // does the tool's; the run says so and ends with 1.
+  const std::string longFile = "ABCDEFGHIJKLMNOPQRSTU.BMP";
+  ASSERT_GT(folder_.size() + 1 + longFile.size(), 30u);
+  ASSERT_LE(longFile.size(), 30u);
+  Add(longFile, drawtest::Bmp24(1, 1, {0xFFFFFF}));
+  const std::string pack = Scratch("p.pak");
+  Result r = Vupack("images create " + pack + " " + Folder());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("skipping " + Folder() + "/" + longFile), std::string::npos) << r.output;
+  EXPECT_EQ(vutest::ReadFile(pack), EngineBytes());
+
+  // An empty folder is refused and writes no pack.
+  const std::string empty = Scratch("empty");
+  std::filesystem::create_directory(empty);
+  const std::string none = Scratch("none.pak");
+  r = Vupack("images create " + none + " " + empty);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(r.output, "vupack: no .bmp files in " + empty + "\n");
+  EXPECT_FALSE(std::filesystem::exists(none));
+  EXPECT_FALSE(std::filesystem::exists(none + ".part"));
+
+  // Intact entries the engine cannot load: a side over 8192 pixels, a name over 30 bytes.
+  const auto entry = [](int w, int h, const std::string& name) {
+    std::string e;
+    e += static_cast<char>(w & 0xFF);
+    e += static_cast<char>(w >> 8);
+    e += static_cast<char>(h & 0xFF);
+    e += static_cast<char>(h >> 8);
+    return e + name + std::string(1, '\0') + std::string(static_cast<size_t>(w) * h * 2, '\x11');
+  };
+  const struct {
+    int w, h;
+    std::string name;
+    const char* why;
+  } cases[] = {
+      {8193, 1, "WIDE.BMP", "the engine makes no picture of 8193 x 1 pixels"},
+      {1, 8193, "TALL.BMP", "the engine makes no picture of 1 x 8193 pixels"},
+      {2, 2, std::string(31, 'N'), "its name is longer than 30 bytes"},
+  };
+  const std::string bad = Scratch("bad.pak");
+  for (const auto& c : cases) {
+    vutest::WriteFile(bad, entry(2, 2, "OK.BMP") + entry(c.w, c.h, c.name));
+    r = Vupack("images verify " + bad);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.output,
+              "vupack: " + bad + ": entry at offset 19 cannot be loaded: " + c.why + "\n");
+  }
+  // Extract allocates no picture the engine would not make.
+  vutest::WriteFile(bad, entry(8193, 1, "WIDE.BMP"));
+  r = Vupack("images extract " + bad + " wide.bmp " + Scratch("wide.bmp"));
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("8193 x 1"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(Scratch("wide.bmp")));
+  vutest::WriteFile(bad, entry(8192, 2, "EDGE.BMP"));
+  EXPECT_EQ(Vupack("images verify " + bad).status, 0);
+  EXPECT_EQ(Vupack("images extract " + bad + " edge.bmp " + Scratch("edge.bmp")).status, 0);
+}
+
+// Asked to read a pack of the other kind, the tool names the kind it found.
+TEST_F(VupackImagesTest, ASoundPackIsNamedAsOne) {
+  const std::string sounds = std::string(VU_SOURCE_DIR) + "/fuzz/corpus/sound_pack/two_entries.pak";
+  for (const char* command : {"list", "verify"}) {
+    const Result r = Vupack(std::string("images ") + command + " " + sounds);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(r.output, "vupack: " + sounds +
+                            " is a sound pack, not an image pack; try 'vupack sounds " + command +
+                            " ...'\n");
+  }
 }
 
 TEST_F(VupackImagesTest, BadUseExitsWithTwo) {

@@ -90,6 +90,25 @@ TEST_F(VupackSoundsTest, ListExtractAndVerifyReadTheEntries) {
   EXPECT_NE(ok.out.find("2 entries"), std::string::npos);
 }
 
+// Create writes the line image packs get, and leaves out names LoadPack can never ask for
+// (over 30 bytes), saying so and ending with 1.
+TEST_F(VupackSoundsTest, CreateSaysWhatItWroteAndSkipsNamesTheEngineCannotAskFor) {
+  const std::string folder = SoundFolder();
+  const std::string pack = dir_.File("s.pak");
+  Result r = Vupack("sounds create " + pack + " " + folder);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, pack + ": 2 entries\n");
+  const std::string two = vutest::ReadFile(pack);
+
+  const std::string longName = std::string(27, 'L') + ".wav";  // 31 bytes
+  vutest::WriteFile(folder + "/" + longName, Wave(1, 22050, 8, Bytes8({1, 2, 3, 4})));
+  r = Vupack("sounds create " + pack + " " + folder);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("skipping " + folder + "/" + longName), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, pack + ": 2 entries\n");
+  EXPECT_EQ(vutest::ReadFile(pack), two);
+}
+
 TEST_F(VupackSoundsTest, DamageAndBadUseGiveTheirStatuses) {
   const std::string good = vutest::ReadFile(std::string(VU_SOURCE_DIR) +
                                             "/fuzz/corpus/sound_pack/two_entries.pak");

@@ -175,6 +175,31 @@ TEST_P(BlendMatchTest, PixelsWithTheSpareBitSetReadAsThePixelTableSays) {
   }
 }
 
+// The displacement's cut L = (int)(31 - 31 x f) holds for any factor: past 1 the background
+// moves further than at 1, below 0 it stays, and huge or infinite factors read nothing outside.
+TEST_P(BlendMatchTest, DisplaceFollowsItsRuleForFactorsOutsideZeroToOne) {
+  Random rnd{41};
+  vuDraw::Surface& src = *vuDraw::ObjectSurface(obj_);
+  const Picture source{kSourceW, kSourceH, drawtest::Pixels(src)};
+  for (const float f : {1.25f, 1.5f, 3.0f, 9.0f, -0.5f, -5.0f}) {
+    Paint(src.pixels, rnd, true);
+    Paint(drawtest::Back().pixels, rnd, false);
+    Call c;
+    c.member = Member::kDisplace;
+    c.x = 6, c.y = 5, c.left = 2, c.top = 3, c.right = 34, c.bottom = 23;
+    c.factors[0] = f;
+    const Picture painted{kSourceW, kSourceH, drawtest::Pixels(src)};
+    EXPECT_TRUE(Matches(c, painted));
+  }
+  for (const float f : {1e30f, -1e30f, std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()}) {
+    Paint(drawtest::Back().pixels, rnd, false);
+    const vuDraw::PixelBlock before = drawtest::Back().pixels;
+    EXPECT_EQ(vuDraw::DrawDisplace(6, 5, f, obj_, 2, 3, 34, 23), 1) << f;
+    EXPECT_EQ(drawtest::Back().pixels, before) << f;  // every shift leaves the frame: k = 0
+  }
+}
+
 // Out-of-range arguments draw exactly as the nearest value in range.
 TEST_P(BlendMatchTest, ArgumentsOutsideTheRangesAreClamped) {
   Random rnd{99};
@@ -210,8 +235,7 @@ TEST_P(BlendMatchTest, ArgumentsOutsideTheRangesAreClamped) {
       {Member::kBlur, {}, {}, 0, {}, {}, 1},
       {Member::kBlur, {}, {}, -7, {}, {}, 1},
       {Member::kBlur, {}, {}, 1000, {}, {}, 20},  // the rectangle's smaller side
-      {Member::kDisplace, {}, {-5.0f}, 1, {}, {0.0f}, 1},
-      {Member::kDisplace, {}, {9.0f}, 1, {}, {1.0f}, 1},
+      {Member::kDisplace, {}, {nan}, 1, {}, {0.0f}, 1},
       {Member::kGlow, {-1, 9, 40}, {}, 1, {0, 5, 5}, {}, 1},
   };
   for (const Case& k : cases) {

@@ -64,9 +64,10 @@ void Reference(Canvas& canvas, const Call& c, int obj, bool is555) {
   if (c1 < c0 || r1 < r0) return;
   const int SW = c.srcRight - c.srcLeft, SH = c.srcBottom - c.srcTop;
   const int hw = W >> 1, hh = H >> 1;
-  const bool zoomed = c.member == Member::Zoom || c.member == Member::ZoomTiled;
-  const int offX = zoomed ? (W - static_cast<int>(SW * c.zoom)) >> 1 : (W - SW) >> 1;
-  const int offY = zoomed ? (H - static_cast<int>(c.zoom * SH)) >> 1 : (H - SH) >> 1;
+  // Only the plain zoom centres on its scaled size.
+  const bool centred = c.member == Member::Zoom;
+  const int offX = centred ? (W - static_cast<int>(SW * c.zoom)) >> 1 : (W - SW) >> 1;
+  const int offY = centred ? (H - static_cast<int>(c.zoom * SH)) >> 1 : (H - SH) >> 1;
   const int sn = state.sineTable[c.angle], cs = state.sineTable[c.angle + 90];
   const vuDraw::Surface& src = *vuDraw::ObjectSurface(obj);
   float zx = c.zoom, zy = c.zoomY;
@@ -206,6 +207,25 @@ TEST_P(RotateTest, TiledRepeatsAreMirroredWhereTheWalkIsNegative) {
   }
   EXPECT_EQ(BackPixel(11, j), Pic(1, 2)) << "u = -1 shows column 1: the left repeat is mirrored";
   EXPECT_EQ(BackPixel(24 + 3, j), Pic(3, 2)) << "the right repeat is not";
+}
+
+TEST_P(RotateTest, TheTiledZoomPlacesItsPatternAsTheUnzoomedPicture) {
+  // Frame 40 x 30 around the 12 x 10 picture at zoom 2: the offsets are (40 - 12) >> 1 = 14 and
+  // (30 - 10) >> 1 = 10, not those of the scaled 24 x 20. At angle 0 frame column i reads
+  // u = i - 14, so the frame's first column shows source column |trunc(-14 / 2)| mod 12 = 7.
+  vuDraw::DrawRotatedZoomTiled(0, 0, 40, 30, 0, 2.0f, pic_, 0, 0, kPicW, kPicH);
+  for (int j = 0; j < 30; ++j) {
+    const int sv = std::abs((j - 10) / 2) % kPicH;
+    for (int i : {0, 1, 13, 14, 39}) {
+      const int su = std::abs((i - 14) / 2) % kPicW;
+      if (Pic(su, sv) != 0) {
+        ASSERT_EQ(BackPixel(i, j), Pic(su, sv)) << i << "," << j;
+      }
+    }
+  }
+  const int row = 20;  // v = 10, source row 5
+  ASSERT_NE(Pic(7, 5), 0);
+  EXPECT_EQ(BackPixel(0, row), Pic(7, 5)) << "the first column shows source column 7";
 }
 
 TEST_P(RotateTest, ZoomZeroAndNonNumbersDrawNothing) {

@@ -89,6 +89,12 @@ TEST_P(TransformTest, InterlacedSignCarriesOverAnOddNumberOfRows) {
   EXPECT_EQ(shiftOfRow(10), -4) << "the next call starts inverted";
   EXPECT_EQ(shiftOfRow(11), 4);
   EXPECT_EQ(shiftOfRow(12), -4);
+  // A block turned upside down has no rows, so it flips the sign for none.
+  const int sign = state.waveRowSign;
+  for (const auto& block : {std::pair{3, 0}, std::pair{5, 2}, std::pair{kPicH, 0}}) {
+    vuDraw::DrawWave(20, 10, 4, 100, 0, pic_, 0, block.first, kPicW, block.second, 1);
+    EXPECT_EQ(state.waveRowSign, sign) << block.first << ".." << block.second;
+  }
 }
 
 TEST_P(TransformTest, TiledScrollCoversTheScreenAndWrapsIntoOneTile) {
@@ -219,6 +225,54 @@ TEST_P(TransformTest, SkipRowsLeavesOutRowsAndItsRandomGapsReplay) {
   EXPECT_EQ(geomtest::Diff(want), "") << "negative step: gaps of rand() % 3 + 1";
 }
 
+// A block far taller than the screen: the rows that show are those of the gap walk over the
+// whole block, and the generator is left where that walk leaves it.
+TEST_P(TransformTest, TallSkipRowsAndJitterTakeEveryRowsRandomNumber) {
+  const int tall = vuDraw::CreateObject(3, vuDraw::kMaxSurfaceSide, 2);
+  vuDraw::Surface& src = *vuDraw::ObjectSurface(tall);
+  for (int r = 0; r < src.height; ++r)
+    for (int i = 0; i < 3; ++i) src.Row(r)[i] = static_cast<uint16_t>(r * 3 + i + 1);
+  const struct {
+    int step, srcTop, srcBottom, y;
+  } cases[] = {{-1, 0, 8192, -4000}, {-1, -3000000, 8192, -3004000},
+               {-2, 0, 8192, -7000}, {-5, -200000, 8000, -207990},
+               {-1, 100, 50, 0},     {-3, 0, 8192, 2}};
+  for (const auto& c : cases) {
+    geomtest::Backdrop();
+    Canvas want = Canvas::OfBack();
+    vuSystem::Srand(99);
+    const int64_t most = -int64_t{c.step};
+    for (int64_t r = c.srcTop + vuSystem::Rand() % most + 1; r < c.srcBottom;
+         r += vuSystem::Rand() % most + 1)
+      if (c.y + r - c.srcTop >= 0 && c.y + r - c.srcTop < kScreenH)
+        geomtest::Row(want, 2, c.y + r - c.srcTop, tall, 0, r, 3);
+    const int next = vuSystem::Rand();
+    vuSystem::Srand(99);
+    vuDraw::DrawSkipRows(2, c.y, c.step, tall, 0, c.srcTop, 3, c.srcBottom);
+    EXPECT_EQ(geomtest::Diff(want), "") << "step " << c.step << " from " << c.srcTop;
+    EXPECT_EQ(vuSystem::Rand(), next) << "step " << c.step << " from " << c.srcTop;
+  }
+  // Gaps of 1 over four billion rows pass at once.
+  vuDraw::DrawSkipRows(2, 0, -1, tall, 0, INT_MIN, 3, INT_MAX);
+
+  // The jitter's rows each take one random number, shown or not.
+  for (int y : {-4000, 5, -8200}) {
+    geomtest::Backdrop();
+    Canvas want = Canvas::OfBack();
+    vuSystem::Srand(41);
+    for (int r = 0; r < 8192; ++r) {
+      const int shift = vuSystem::Rand() % 6 - 3;
+      if (y + r >= 0 && y + r < kScreenH) geomtest::Row(want, 10 + shift, y + r, tall, 0, r, 3);
+    }
+    const int next = vuSystem::Rand();
+    vuSystem::Srand(41);
+    vuDraw::DrawJitter(10, y, 3, tall, 0, 0, 3, 8192);
+    EXPECT_EQ(geomtest::Diff(want), "") << "jitter at " << y;
+    EXPECT_EQ(vuSystem::Rand(), next) << "jitter at " << y;
+  }
+  vuDraw::DrawJitter(10, 0, 3, tall, 0, INT_MIN, 3, INT_MAX);
+}
+
 TEST_P(TransformTest, JitterShiftsEveryRowByItsOwnRandomAmount) {
   Canvas want = Canvas::OfBack();
   vuSystem::Srand(5);
@@ -271,6 +325,56 @@ TEST_P(TransformTest, RollDrawsTheDrumsFrontRowsOpaque) {
   Canvas untouched = Canvas::OfBack();
   vuDraw::DrawRoll(6, 3, 1, 7, pic_, 0, 4, kPicW, 5);
   EXPECT_EQ(geomtest::Diff(untouched), "") << "a one-row block has no drum";
+}
+
+// A drum far taller than the screen draws, on the rows that show, what the walk over every row
+// draws: the first and last rows, the rising and falling halves, phases anywhere in the turn.
+TEST_P(TransformTest, ATallRollDrawsWhatTheWalkOverEveryRowDraws) {
+  const int tall = vuDraw::CreateObject(3, vuDraw::kMaxSurfaceSide, 2);
+  vuDraw::Surface& src = *vuDraw::ObjectSurface(tall);
+  for (int r = 0; r < src.height; ++r)
+    for (int i = 0; i < 3; ++i) src.Row(r)[i] = static_cast<uint16_t>(r * 3 + i + 1);
+  const struct {
+    int64_t H;
+    int srcTop, y;
+    float phase;
+  } cases[] = {
+      {8192, 0, 3, 0},
+      {8192, 0, -8170, 0},
+      {8192, 0, -4090, 1234.7f},
+      {8192, 0, -30, 4095.5f},
+      {8191, 0, -100, 8000.25f},
+      {20000, 0, -19990, 7.25f},
+      {20000, 0, -9990, 15000},
+      {3000000, -2992000, -2999980, 0},
+      {3000000, 0, -10, 1.5e6f},
+      {3000000, -2995000, -1499990, 2999000.5f},
+      {8192, 0, 0, NAN},
+      {8192, 0, 0, INFINITY},
+      {3000000, 0, -1, -INFINITY},
+  };
+  for (const auto& c : cases) {
+    geomtest::Backdrop();
+    Canvas want = Canvas::OfBack();
+    const int64_t half = c.H / 2;
+    int64_t next = 0;
+    for (int64_t k = 0; k < c.H; ++k) {
+      const double turn = static_cast<float>(k) + c.phase;
+      const double edge =
+          static_cast<double>(half) +
+          std::cos(turn * 2 * M_PI / static_cast<double>(c.H - 1)) * static_cast<double>(half);
+      const int64_t e = std::isnan(edge) ? 0 : static_cast<int64_t>(edge);  // as a NaN converts
+      for (int64_t t = std::max<int64_t>(next, -c.y); t <= e && c.y + t < kScreenH; ++t)
+        geomtest::Copy(want, 5, c.y + t, tall, 0, c.srcTop + k, 3, c.srcTop + k + 1, false);
+      next = e + 1;
+    }
+    state.rollPhase = c.phase;
+    vuDraw::DrawRoll(5, c.y, 1, 0, tall, 0, c.srcTop, 3, static_cast<int>(c.srcTop + c.H));
+    ASSERT_EQ(geomtest::Diff(want), "") << "H " << c.H << " y " << c.y << " phase " << c.phase;
+  }
+  // The walk stays with what shows even for the tallest block.
+  state.rollPhase = 0;
+  vuDraw::DrawRoll(5, 0, 1, 0, tall, 0, INT_MIN, 3, INT_MAX);
 }
 
 // ---- the flipped copy ---------------------------------------------------------------------------
@@ -346,6 +450,8 @@ TEST_P(TransformTest, OutsideArgumentsStayOnTheSurfaces) {
   Canvas untouched = Canvas::OfBack();
   vuDraw::DrawWave(INT_MAX - 2, INT_MIN + 1, INT_MAX, -1, 1e30f, pic_, 0, 0, kPicW, kPicH, 1);
   vuDraw::DrawWave(0, 0, 5, 1, 1, pic_, 0, INT_MIN, kPicW, INT_MAX, 1);
+  vuDraw::DrawWaveScroll(INT_MAX - 2, 0, 100, 0, 0, 0, pic_, 0, 0, kPicW, kPicH);
+  vuDraw::DrawWaveScroll(INT_MIN + 2, 0, -100, 0, 0, 0, pic_, 0, 0, kPicW, kPicH);
   vuDraw::DrawTiledScroll(1, 1, pic_, 5, 5, 5, 9);  // no width: nothing to tile
   vuDraw::DrawTiledWaveScroll(0, 10, 2, 0, 1, 1, pic_, 0, 3, kPicW, 3);
   vuDraw::DrawSkipRows(0, 0, INT_MIN, pic_, 0, 0, kPicW, 1);

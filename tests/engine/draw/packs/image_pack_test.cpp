@@ -162,6 +162,11 @@ TEST_F(PackTest, RefusalsShowTheirBoxes) {
   EXPECT_EQ(state.drawObjects[blank].width, 2) << "not found: the object keeps its image";
   EXPECT_TRUE(state.drawObjects[blank].surface);
   EXPECT_EQ(vuDraw::SwapPack("ship.bmp", vuDraw::kDrawObjectCount, 2), 0);
+
+  // A pack path that names a folder names no pack.
+  vuSystem::MakeExePath(files_.folder());
+  EXPECT_EQ(vuDraw::LoadPack("SHIP.BMP", 2), 0);
+  EXPECT_EQ(Box(), Utf8(u8"vuDraw::LoadPack : パックファイル名が指定されていません"));
 }
 
 TEST_F(PackTest, SwapPackReplacesAnObjectsImage) {
@@ -365,6 +370,17 @@ TEST_F(PackTest, DamagedPacksAreReadSafely) {
   EXPECT_EQ(vuDraw::LoadPack("zero.bmp", 2), 0);
   EXPECT_EQ(Box(), Utf8(u8"vuDraw::CreateObject : スプライトを作成できません"));
   EXPECT_EQ(state.drawObjects[5].name[0], '\0') << "no dead entry is left";
+
+  // An entry with an empty name is never handed out: an object named "" would count as free,
+  // and the next object would share its handle.
+  files_.WritePack(std::string("\x01\x00\x01\x00\0\x00\x7C", 7) + red);
+  EXPECT_EQ(vuDraw::LoadPack("", 2), 0);
+  EXPECT_EQ(Box(), Utf8(u8"vuDraw::LoadPack : BMPファイルを読み込めません"));
+  EXPECT_EQ(vuDraw::SwapPack("", h, 2), 0);
+  EXPECT_EQ(state.drawObjects[h].width, 1) << "the object keeps its image";
+  const int next = vuDraw::CreateObject(2, 2, 2);
+  EXPECT_EQ(next, 5);
+  EXPECT_NE(vuDraw::CreateObject(2, 2, 2), next);
 }
 
 TEST(PackNames, UpperCaseLeavesDoubleByteCharactersAlone) {

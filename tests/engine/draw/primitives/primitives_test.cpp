@@ -1,7 +1,8 @@
 // The primitives by their pixel rules, in both pixel formats: the 1-pixel line against the
-// textbook integer walk, a rectangle's pen inside its bounds, polygon outlines, hatch spacing and
-// insides meeting their outlines, curves, inversion, and cutting at the back buffer's edges.
+// textbook integer walk, a rectangle's pen centred on its border, polygon outlines, hatch spacing
+// and insides meeting their outlines, curves, inversion, and cutting at the back buffer's edges.
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -119,16 +120,18 @@ TEST_P(PrimitivesTest, ThickLinesCoverTheirWidthAroundTheSegment) {
   }
 }
 
-TEST_P(PrimitivesTest, RectanglePenLiesInsideItsBounds) {
-  for (int pen : {0, 1, 3}) {
+TEST_P(PrimitivesTest, RectanglePenIsCentredOnTheBorder) {
+  // The border runs through the pixels left..right-1 and top..bottom-1; a pen of width p covers
+  // p / 2 pixels outside it and the rest inside, so its outer edge lies p / 2 outside.
+  for (int pen : {0, 1, 2, 3, 4, 7}) {
     drawtest::FillSurface(drawtest::Back(), kPaper);
-    vuDraw::DrawRectangle(4, 5, 20, 17, kBlue, kRed, pen);
-    const int p = pen < 1 ? 1 : pen;
+    vuDraw::DrawRectangle(10, 9, 30, 29, kBlue, kRed, pen);
+    const int p = pen < 1 ? 1 : pen, out = p / 2, in = p - out;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
-        const bool inside = x >= 4 && x < 20 && y >= 5 && y < 17;
-        const bool frame = inside && (x < 4 + p || x >= 20 - p || y < 5 + p || y >= 17 - p);
-        const uint16_t want = !inside ? kPaper : frame ? Ink(kRed) : Ink(kBlue);
+        const bool covered = x >= 10 - out && x < 30 + out && y >= 9 - out && y < 29 + out;
+        const bool filled = x >= 10 + in && x < 30 - in && y >= 9 + in && y < 29 - in;
+        const uint16_t want = !covered ? kPaper : filled ? Ink(kBlue) : Ink(kRed);
         ASSERT_EQ(BackPixel(x, y), want) << "pen " << pen << " at " << x << "," << y;
       }
   }
@@ -138,6 +141,80 @@ TEST_P(PrimitivesTest, RectanglePenLiesInsideItsBounds) {
   EXPECT_EQ(BackPixel(4, 5), Ink(kRed));
   EXPECT_EQ(BackPixel(19, 16), Ink(kRed));
   EXPECT_EQ(BackPixel(20, 17), kPaper);
+  // A pen wider than the rectangle leaves no room for the fill.
+  drawtest::FillSurface(drawtest::Back(), kPaper);
+  vuDraw::DrawRectangle(10, 10, 14, 14, kBlue, kRed, 5);
+  EXPECT_TRUE(PixelsOf(Ink(kBlue)).empty());
+  EXPECT_EQ(PixelsOf(Ink(kRed)).size(), 8u * 8u);
+}
+
+TEST_P(PrimitivesTest, RectanglesOffTheBackBufferWriteNothing) {
+  // Beside the back buffer but across its rows, above or below it, far away, or a pen so wide
+  // the inside turns over: nothing outside the back buffer may be written, nothing inside it.
+  const struct {
+    int l, t, r, b, pen;
+  } cases[] = {
+      {kW + 36, 10, kW + 56, 30, 1},
+      {-30, 10, -10, 30, 1},
+      {-30, 10, -10, 30, 9},
+      {5, -40, 30, -20, 3},
+      {5, kH + 20, 30, kH + 40, 3},
+      {INT32_MIN, 10, INT32_MIN + 5, 20, 1},
+      {INT32_MAX - 5, 10, INT32_MAX, 20, 1},
+      {kW + 3, -100, kW + 4, 100, 5},
+  };
+  const vuDraw::PixelBlock before = drawtest::Back().pixels;
+  for (const auto& c : cases) {
+    vuDraw::DrawRectangle(c.l, c.t, c.r, c.b, kBlue, kRed, c.pen);
+    ASSERT_EQ(drawtest::Back().pixels, before) << c.l << "," << c.t << " pen " << c.pen;
+  }
+  // A huge pen on a rectangle crossing the screen: the frame covers all of it, cut at the edges.
+  vuDraw::DrawRectangle(-20, -20, kW + 20, kH + 20, kBlue, kRed, 1000);
+  EXPECT_EQ(PixelsOf(Ink(kRed)).size(), size_t(kW) * kH);
+}
+
+// A point far off the screen still gives the shape its true direction: what shows of the line
+// from (0, 0) towards (2e9, 1e9) runs along y = x / 2, not towards a corner of some box.
+TEST_P(PrimitivesTest, FarPointsKeepTheShapesTruePath) {
+  const auto onHalfSlope = [&](const char* what) {
+    for (int x : {10, 24, 40}) {
+      EXPECT_EQ(BackPixel(x, x / 2), Ink(kRed)) << what << " at " << x;
+      EXPECT_EQ(BackPixel(x, x - 2 > 39 ? 39 : x - 2), kPaper) << what << " off it at " << x;
+    }
+  };
+  vuDraw::DrawLine(0, 0, 2000000000, 1000000000, kRed, 3);
+  onHalfSlope("wide line");
+
+  drawtest::FillSurface(drawtest::Back(), kPaper);
+  const Point curve[] = {
+      {0, 0}, {1000000000, 500000000}, {2000000000, 1000000000}, {2000000000, 1000000000}};
+  vuDraw::DrawBezier(curve, 4, kRed, 3);
+  onHalfSlope("thick curve");
+  // The 1-pixel curve walks the same path: on y = x / 2 give or take a pixel, never on y = x.
+  drawtest::FillSurface(drawtest::Back(), kPaper);
+  vuDraw::DrawBezier(curve, 4, kRed, 1);
+  for (int x : {10, 24, 40}) {
+    int lit = 0;
+    for (int y = x / 2 - 1; y <= x / 2 + 1; ++y) lit += BackPixel(x, y) == Ink(kRed);
+    EXPECT_GE(lit, 1) << "1-pixel curve at " << x;
+    EXPECT_EQ(BackPixel(x, x - 2 > 39 ? 39 : x - 2), kPaper) << "1-pixel curve off it at " << x;
+  }
+
+  // The inside below y = x / 2 out to x = 2e9: (40, 30) lies in it, (40, 10) does not.
+  drawtest::FillSurface(drawtest::Back(), kPaper);
+  const Point wedge[] = {{0, 0}, {2000000000, 1000000000}, {0, 1000000000}};
+  vuDraw::DrawPolygon(wedge, 3, kRed, kBlue, 1, 1);
+  const std::set<std::pair<int, int>> hatch = PixelsOf(Ink(kRed)), spaces = PixelsOf(Ink(kBlue));
+  for (int x = 2; x < kW; x += 5)
+    for (int y = 0; y < kH; ++y) {
+      const bool painted = hatch.count({x, y}) + spaces.count({x, y}) > 0;
+      if (y > x / 2 + 2) {
+        EXPECT_TRUE(painted) << "inside at " << x << "," << y;
+      }
+      if (y < x / 2 - 2) {
+        EXPECT_FALSE(painted) << "outside at " << x << "," << y;
+      }
+    }
 }
 
 TEST_P(PrimitivesTest, HollowPolygonDrawsTheClosedOutlineOnly) {
@@ -246,6 +323,13 @@ TEST_P(PrimitivesTest, LostBackBufferDrawsNothingAndSaysSo) {
   drawtest::Back().lost = true;
   EXPECT_EQ(vuDraw::DrawLine(0, 0, 20, 20, kRed, 3), vuDraw::kDdErrSurfaceLost);
   EXPECT_EQ(vuDraw::DrawRectangle(0, 0, 20, 20, kRed, kRed, 1), vuDraw::kDdErrSurfaceLost);
+  // A point that cannot be read reads as one outside: white, every output written.
+  vuDraw::PutPixel(3, 4, 0);
+  int r = -1, g = -1, b = -1;
+  vuDraw::GetPixelRGB(3, 4, &r, &g, &b);
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(g, 255);
+  EXPECT_EQ(b, 255);
   drawtest::Back().lost = false;
   EXPECT_TRUE(PixelsOf(Ink(kRed)).empty());
 }

@@ -97,6 +97,21 @@ TEST_F(TextBlockTest, ShadowAndThickeningDrawWhereDocumented) {
     }
 }
 
+TEST_F(TextBlockTest, ABlockAtTheEndOfTheIntRangeShowsNothing) {
+  // Cells past the int range stay at its end instead of wrapping round onto the screen.
+  vuDraw::SetTextColors(0xFFFFFF, 0x00FF00, 1);
+  const vuDraw::PixelBlock before = Back().pixels;
+  for (int style : {0, 0x100 | 0x200 | 0x400})
+    for (int x : {INT_MAX - 3, INT_MAX})
+      for (int y : {INT_MAX - 3, 0}) {
+        vuDraw::PutTextBlock(x, y, INT_MAX, INT_MAX, "AB\nC", style);
+        ASSERT_EQ(Back().pixels, before) << x << "," << y << " style " << style;
+        const vuPlatform::Rect& box = vuDraw::state.textBoxes[0];
+        EXPECT_LE(box.left, box.right);
+        EXPECT_LE(box.top, box.bottom);
+      }
+}
+
 TEST_F(TextBlockTest, PunctuationHangsPastTheRightLimitOtherCharactersMoveOn) {
   // Two 'A's fill the line up to 16; the right limit is 20, so a third character crosses it.
   struct Case {
