@@ -57,6 +57,13 @@ void OnKey(int key) {
 }
 // [/guide:key-routine]
 
+// [guide:trace]
+// One line of JSON a frame for the runner's --trace FILE: what a test or a replay compares.
+void Trace(FILE* out, int frame) {
+  std::fprintf(out, "{\"frame\":%d,\"x\":%d,\"y\":%d,\"shots\":%d}\n", frame, x, y, shots);
+}
+// [/guide:trace]
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
   game.startup = [] { vuDraw::Screen(640, 480, 1); };
   game.frameStep = Frame;
   game.onKeyDown = OnKey;
+  game.traceFrame = Trace;
   const int status = vuSystem::Main(argc, argv, game);
   std::printf("x %d y %d, shots %d, Z %d, presses %d\n", x, y, shots, pushes, presses);
   return status;
