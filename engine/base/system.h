@@ -14,6 +14,10 @@ namespace vuSystem {
 
 // ---- state, one piece per area -----------------------------------------------------------------
 
+// @addtogroup state
+// @{
+
+
 // The application shell's view of the window and the program's life.
 struct WindowState {
   int windowHandle = 0;    // 1 while the main window exists
@@ -96,16 +100,24 @@ struct PathState {
 struct State : WindowState, ClockState, InputState, JoystickState, PathState, ErrorState {};
 
 extern State state;  // the one vuSystem state
+// @}
+
+// @cond internal
 void ResetState();  // start-up defaults (tests call it between cases)
+// @endcond
 
 // ---- timers, wait slots and frame clock --------------------------------------------------------
+
+// @addtogroup clock
+// @{
+
 
 uint32_t TimeGetTime();  // the platform's millisecond counter
 // Sets state.frameSeconds to the seconds since the last call; once at the start of each frame.
 void UpdateFrameClock();
 void ResetFrameClock();  // frameSeconds 0, counting from now (after a pause or an error box)
-// Wait slots 1..10: SetWait arms one to end `milliseconds` from now, InitWait makes it idle;
-// both return 1, or 0 after the engine's error box for a number outside 1..10.
+// Arms wait slot 1..10 to end `milliseconds` from now: 1, or 0 after the engine's error box
+// for a number outside 1..10.
 int SetWait(int number, uint32_t milliseconds);
 int InitWait(int number);  // makes wait slot 1..10 idle; 1, or 0 after the error box
 int IsWaitOver(int number);  // 1 once the slot's time has come, else 0 (also outside 1..10)
@@ -118,7 +130,13 @@ void GetDate(int* year, int* month, int* day, char* weekday);
 void GetDateOf(std::time_t moment, int* year, int* month, int* day, char* weekday);
 void GetTime(int* hour, int* minute, int* second);  // local time now; null pointers skipped
 
+// @}
+
 // ---- keyboard and mouse ------------------------------------------------------------------------
+
+// @addtogroup input
+// @{
+
 
 // Steps a key's edge state once a frame: 1 just pressed, 3 held, 2 just released, 0 up; it
 // reads 0 while a transition runs, the backdrop is shown or the input is locked.
@@ -133,6 +151,7 @@ void SetCountKey(int virtualKey);  // counts releases of that key from 0
 int GetKeyCount();                 // the releases counted since SetCountKey
 void LockInput();                  // edge states read 0 and buttons are ignored until ResetInput
 void ResetInput();                 // unlocks the input and forgets the key held
+// @cond internal
 void RecordKeyDown(int virtualKey);  // first step of the game's key routine
 // A key let go: clears the key held, the scroll key or adds a release, where it is that key.
 void RecordKeyUp(int virtualKey);
@@ -150,7 +169,14 @@ void SetInputHold(const InputHold& hold);  // installs the link; a null member r
 // 1 while polled edge states (keys and joystick buttons) read as up: a transition, the backdrop
 // viewer or the input lock.
 int PolledInputHeld();
+// @endcond
+// @}
+
 // ---- errors, message boxes, debug log ----------------------------------------------------------
+
+// @addtogroup errors
+// @{
+
 
 // Beeps and shows the error box "source : message" (CP932, cut to 255 bytes at a whole
 // character), raises ErrorRaised and restarts the frame clock; 0 always. Null texts read as "".
@@ -162,10 +188,19 @@ int Ask(const char* format, ...);  // a yes/no box, as Message: 1 for yes, 0 for
 // Appends the printf-formatted line to DEBUG.TXT in the working directory: fclose's result
 // (0 when written), or 0 when the file cannot be opened.
 int Log(const char* format, ...);
+// @cond internal
 // The beep before an error box; the sound engine installs a tone through its mixer.
 void SetBeepHandler(void (*beep)());
 
+// @endcond
+
+// @}
+
 // ---- paths, small files, system queries --------------------------------------------------------
+
+// @addtogroup files
+// @{
+
 
 // The executable's folder with a trailing '/'; for saveDir 1 with a data root read, the root
 // and the executable's folder name instead. The text lives until the next call.
@@ -194,6 +229,7 @@ int GetDiskFree(char drive);
 int GetFreeMemory();            // bytes of memory still available, at most INT_MAX
 int GetWindowsVersion();        // -1 here: this is not Windows
 
+// @cond internal
 // The version record GetWindowsVersion maps; tests inject one, the host has none (-1).
 struct VersionRecord {
   int platformId = -1;  // 0 Win32s, 1 the 9x line, 2 the NT line; anything else unknown
@@ -203,11 +239,20 @@ struct VersionRecord {
 int MapWindowsVersion(const VersionRecord& version);  // 310, 950, 980, 2000, ...; -1 unknown
 void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (none)
 
+// @endcond
+
+// @}
+
 // ---- joystick ----------------------------------------------------------------------------------
+
+// @addtogroup gamepad
+// @{
+
 
 // Ids are 0 and 1, buttons count from 1. Every query reads the device afresh; without a device
 // (or with an id outside 0..1, or a button outside 1..4 for the edge states and levels) the
 // outputs are 0 and nothing changes, and JoyDirection8 answers 5. Pointer outputs may be null.
+
 int InitJoystick();  // calibrates both and clears their records; 0
 // Takes each controller's present position as its centre (0 and no device for an empty slot).
 void CalibrateJoystick();
@@ -235,7 +280,13 @@ void JoyAxisLevels(int id, int* ax, int* ay);
 // m + m / 2, else 0.
 int AxisDirection(int position, int centre);
 
+// @}
+
 // ---- embedded resources ------------------------------------------------------------------------
+
+// @addtogroup files
+// @{
+
 
 // The kinds of embedded resource, as Resource::type holds them.
 enum ResourceType { kResourceBitmap, kResourceWave, kResourceData, kResourceIcon };
@@ -251,11 +302,21 @@ void RegisterResources(const Resource* table, size_t count);
 // The registered resource of that type and name (case ignored), or nullptr.
 const Resource* FindResource(int type, const char* name);
 
+// @}
+
 // ---- the shared random generator ---------------------------------------------------------------
 
+// @addtogroup clock
+// @{
+
+
 // The classic 15-bit linear congruential generator, so a seed replays the same game everywhere.
-void Srand(uint32_t seed);
-int Rand();  // 0..32767
+
+void Srand(uint32_t seed);  // seeds the generator: the same seed gives the same numbers
+int Rand();  // the next number, 0..32767
 inline constexpr int kRandMax = 32767;  // the largest value Rand returns
+
+// @}
+
 
 }  // namespace vuSystem

@@ -4,8 +4,11 @@
 
 namespace vuDraw {
 
-// Results are the device's: kDdOk (0), kDdErrInvalidRect for a rectangle outside the surface
-// or turned inside out, kDdErrInvalidObject for a missing surface, kDdErrSurfaceLost.
+// @addtogroup blits
+// @{
+
+// The fills' results are the device's: kDdOk (0), kDdErrInvalidRect for a rectangle outside the
+// surface or turned inside out, kDdErrInvalidObject for a missing surface, kDdErrSurfaceLost.
 
 int ClearScreen();                                        // the whole back buffer black
 int ClearObject(int handle);                              // a draw object black
@@ -19,5 +22,7 @@ void FillRect(int left, int top, int right, int bottom, int value);
 // Mixes each pixel of the rectangle (clipped to clipRect) half and half with a pixel value;
 // 0 when the back buffer cannot be locked.
 int TintRect(int left, int top, int right, int bottom, int value);
+
+// @}
 
 }  // namespace vuDraw

@@ -7,6 +7,9 @@
 
 namespace vuDraw {
 
+// @addtogroup geometry
+// @{
+
 // The source rectangle of draw object obj turned by angle degrees (any value; it wraps) about
 // the centre of the frame (left, top)-(right, bottom), 0 pixels left out, clipped to clipRect
 // and the back buffer. Returns 1 when done (also for an empty source or nothing visible), 0 when
@@ -34,7 +37,9 @@ int DrawFloor(int left, int top, int right, int bottom, int angle, float zoomX, 
 // drawn too. 1 when done (nothing for step below 1), 0 when a surface could not be locked.
 int DrawRipple(int x, int y, int amplitude, int frequency, int step, float scale, float shear,
                int obj, int srcLeft, int srcTop, int srcRight, int srcBottom);
-// Modes 0 to the right, 1 to the left, 2 downwards, 3 upwards.
+// The source at (x, y) with one column or row repeated: mode 0 repeats column `index` to the
+// right up to the screen's edge, 1 to the left, 2 row `index` downwards, 3 upwards. 1 when done,
+// 0 when a surface could not be locked.
 int DrawSmear(int x, int y, int mode, int index, int obj, int srcLeft, int srcTop, int srcRight,
               int srcBottom);
 // Makes the tunnel table: tableWidth x tableHeight entries (at most kTunnelEntries) of a
@@ -48,5 +53,7 @@ void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, i
 // done (nothing without a table or with a texture larger than the object), 0 when a surface
 // could not be locked.
 int DrawTunnel(int x, int y, int offsetU, int offsetV, int obj);
+
+// @}
 
 }  // namespace vuDraw

@@ -6,6 +6,9 @@
 
 namespace vuDraw {
 
+// @addtogroup primitives
+// @{
+
 // A point of the back buffer.
 struct Point {
   int x = 0;  // column, 0 at the left
@@ -14,12 +17,15 @@ struct Point {
 
 // Each returns what giving the context back answers (kDdOk), or the surface's error when the
 // back buffer cannot give a context (missing or lost); GetPixelRGB answers nothing.
-int InvertRect(int left, int top, int right, int bottom);
+
+int InvertRect(int left, int top, int right, int bottom);  // every bit of the pixels flipped
 int PutPixel(int x, int y, uint32_t color);  // one pixel; outside the back buffer nothing
-// Outside the back buffer the context answers CLR_INVALID, read as 255, 255, 255.
+// The colour of the pixel at (x, y), 0..255 per field; outside the back buffer the context
+// answers CLR_INVALID, read as 255, 255, 255.
 void GetPixelRGB(int x, int y, int* red, int* green, int* blue);
-// A solid pen of the given width (below 1 counts as 1). A 1-pixel line walks from the first
-// point and leaves the end point undrawn; wider lines have round ends.
+// A line from (x1, y1) to (x2, y2) in a solid pen of the given width (below 1 counts as 1). A
+// 1-pixel line walks from the first point and leaves the end point undrawn; wider lines have
+// round ends.
 int DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int width);
 // Covers left..right-1 x top..bottom-1: the pen's frame lies inside, the fill within it.
 int DrawRectangle(int left, int top, int right, int bottom, uint32_t fill, uint32_t color,
@@ -31,5 +37,7 @@ int DrawPolygon(const Point* points, int count, uint32_t color, uint32_t back, i
                 int fillMode);
 // Cubic segments: count = 3 x segments + 1; any other count draws nothing.
 int DrawBezier(const Point* points, int count, uint32_t color, int width);
+
+// @}
 
 }  // namespace vuDraw
