@@ -260,7 +260,7 @@ void ResetJoystick();  // levels to 0; rates and edge states stay
 // Sets the level units per second the axis and button levels ramp at; nothing for a bad id.
 void SetJoystickRates(int id, float axisRate, float buttonRate);
 void GetJoystickCentre(int id, int* cx, int* cy);  // the centre taken; 0, 0 for a bad id
-int JoyButtonDown(int id, int button);  // any button 1..32
+int JoyButtonDown(int id, int button);  // 1 while button 1..32 is held, else 0
 void JoyButtons(int id, int* b1, int* b2, int* b3, int* b4);  // 1 for each of buttons 1..4 held
 // Steps and returns button 1..4's edge state: 1 just pressed, 3 held, 2 just released, 0 up.
 int JoyButtonState(int id, int button);
