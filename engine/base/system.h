@@ -139,10 +139,12 @@ void GetTime(int* hour, int* minute, int* second);  // local time now; null poin
 
 
 // Steps a key's edge state once a frame: 1 just pressed, 3 held, 2 just released, 0 up; it
-// reads 0 while a transition runs, the backdrop is shown or the input is locked.
+// reads 0 while a transition runs, the backdrop is shown or the input is locked. A code outside
+// 1..255 reads as a key that is up.
 void UpdateKey(int virtualKey, int& edgeState);
 // Another device (a game controller a game maps onto its keys) holds a key down or lets it go;
-// polled edge states read it as down while either the keyboard or the device holds it.
+// polled edge states read it as down while either the keyboard or the device holds it. Codes
+// outside 0..255 are ignored.
 void HoldKey(int virtualKey, bool held);
 // The first of the codes (ended by 0; 1 and 2 are the mouse buttons) pressed and then let go:
 // that code once, when it is released, else 0.

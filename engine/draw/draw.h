@@ -37,7 +37,11 @@ void ResetState();   // every field back to its start value (tests call it betwe
 // @{
 
 // Sets up the screen and then starts the other services (sound, music, timers and input,
-// fonts, joystick) in their fixed order; defined with the start-up of the services.
+// fonts, joystick) in their fixed order; defined with the start-up of the services. Empties the
+// draw-object table (handles 4..1023) and clears the error flag first. type 1 or 3 asks for the
+// screen where the device prefers, others for system memory; every type draws the same. 1, or
+// 0 after the error box when a step fails (a size that is not positive or beyond 8192 a side
+// among them); the other services are then not started.
 int Screen(int width, int height, int type);
 // @cond internal
 // The graphics half of Screen: device, mode, surfaces, pixel-format fields and tables.

@@ -10,7 +10,7 @@ namespace vuDraw {
 
 // Starts a wipe: closing 1 hides the picture, 0 reveals it; kind 1..9 (0 one of them at random),
 // speed in pixels a second, band the width kinds 8 and 9 start from. 0 while a wipe runs
-// (nothing changes), else 1.
+// (nothing changes), else 1. Another kind moves no edge and runs until CancelWipe.
 int StartWipe(int closing, int kind, float speed, int band);
 // One frame of the running wipe; 0 when none runs.
 int UpdateWipe();

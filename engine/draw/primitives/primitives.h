@@ -32,7 +32,8 @@ int DrawRectangle(int left, int top, int right, int bottom, uint32_t fill, uint3
                   int width);
 // A closed outline in the pen's colour. fillMode 0 leaves the inside alone; otherwise the inside
 // (alternate rule) gets a diagonal cross hatch of 8-pixel spacing in color, with the spaces
-// between its lines in back (fillMode 1) or left as they were (fillMode 2).
+// between its lines in back (fillMode 1) or left as they were (fillMode 2). Null points or a
+// count below 2 draw nothing.
 int DrawPolygon(const Point* points, int count, uint32_t color, uint32_t back, int width,
                 int fillMode);
 // Cubic segments: count = 3 x segments + 1; any other count draws nothing.
