@@ -44,8 +44,14 @@ int DrawSmear(int x, int y, int mode, int index, int obj, int srcLeft, int srcTo
               int srcBottom);
 // Makes the tunnel table: tableWidth x tableHeight entries (at most kTunnelEntries) of a
 // texWidth x texHeight texture, around (centreX, centreY) (-1: the middle), period -1 for 8 and
-// at least 2, centreMotion 0..4, distanceKind 0..6, depthKind 0..5. Sizes it cannot hold leave
-// the previous table.
+// at least 2 (the turns of the texture round the tunnel). centreMotion moves the centre while
+// the table is made: 0 still, 1 up from the bottom row by row, 2 from the right along each row,
+// 3 from the right edge leftwards and 4 from the left edge rightwards, a column a row.
+// distanceKind shapes the walls: 0 round, 1 square, 2 diamond, 3 a cross, 4 vertical and 5
+// horizontal bands, 6 by the centre's column; depthKind the depth: 0 even, 1 by row, 2 by
+// column, 3 square, 4 diamond, 5 a cross. Other kinds keep the previous entry's value. A texture
+// side below 1 or above 32767, or a table side below 1 or larger than the table, leaves the
+// previous table.
 void BuildTunnel(int texWidth, int texHeight, int tableWidth, int tableHeight, int centreX,
                  int centreY, int period, int centreMotion, int distanceKind, int depthKind);
 // The tunnel through the table at (x, y), the texture at the top-left of draw object obj moved by
