@@ -39,22 +39,22 @@ void Startup() {
 void Frame() {
   vuSystem::UpdateFrameClock();
   seconds += vuSystem::state.frameSeconds;
-  const float a = 0.5f + 0.5f * std::sin(seconds * 2);    // 0..1
-  const int level = static_cast<int>(a * 31 + 0.5f);      // 0..31
+  const float a = 0.5f + 0.5f * std::sin(seconds * 2);  // 0..1
+  const int level = static_cast<int>(a * 31 + 0.5f);    // 0..31
   vuDraw::DrawOpaque(0, 0, sky, 0, 0, 640, 480);
   done = 0;
   // [guide:mix]
   // Every blend draws a rectangle of an object over the back buffer like Draw, mixing each
   // source pixel with the one below; source pixels of value 0 are left out. 1 when done.
-  done += vuDraw::DrawHalf(20, 40, ring, 0, 0, 64, 48);                  // half and half
-  done += vuDraw::DrawAlpha(180, 40, a, ring, 0, 0, 64, 48);             // weight 0..1
-  done += vuDraw::DrawCrossFade(340, 40, level, ring, 0, 0, 64, 48);     // level 0..31
+  done += vuDraw::DrawHalf(20, 40, ring, 0, 0, 64, 48);                      // half and half
+  done += vuDraw::DrawAlpha(180, 40, a, ring, 0, 0, 64, 48);                 // weight 0..1
+  done += vuDraw::DrawCrossFade(340, 40, level, ring, 0, 0, 64, 48);         // level 0..31
   done += vuDraw::DrawAlphaRGB(500, 40, 1.0f, a, 0.2f, ring, 0, 0, 64, 48);  // per field
   // [/guide:mix]
   // [guide:light]
-  done += vuDraw::DrawAdd(20, 200, ring, 0, 0, 64, 48);                  // light: s + d
-  done += vuDraw::DrawSubtract(180, 200, ring, 0, 0, 64, 48);            // shadow: d - red of s
-  done += vuDraw::DrawBrightness(340, 200, a, ring, 0, 0, 64, 48);       // s x f, d not read
+  done += vuDraw::DrawAdd(20, 200, ring, 0, 0, 64, 48);                      // light: s + d
+  done += vuDraw::DrawSubtract(180, 200, ring, 0, 0, 64, 48);                // shadow: d - red of s
+  done += vuDraw::DrawBrightness(340, 200, a, ring, 0, 0, 64, 48);           // s x f, d not read
   done += vuDraw::DrawGlow(500, 200, 1, 1, 2, 0xFF, 1, ring, 0, 0, 64, 48);  // rays all ways
   // [/guide:light]
   Label(20, 100, "DrawHalf");

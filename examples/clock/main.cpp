@@ -14,8 +14,8 @@ bool shown = true;
 
 // [guide:startup]
 void Startup() {
-  vuDraw::Screen(640, 480, 1);   // the screen, then sound, music, timers, input, fonts, joystick
-  vuSystem::SetWait(1, 500);     // wait slot 1 ends 500 ms from now
+  vuDraw::Screen(640, 480, 1);  // the screen, then sound, music, timers, input, fonts, joystick
+  vuSystem::SetWait(1, 500);    // wait slot 1 ends 500 ms from now
 }
 // [/guide:startup]
 
@@ -26,16 +26,16 @@ void Frame() {
   // Speeds in units per second times frameSeconds: the same motion at 30 or 60 frames a second.
   ballX += 100.0f * vuSystem::state.frameSeconds;
   if (ballX > 640.0f) ballX -= 640.0f;
-  if (vuSystem::IsWaitOver(1)) {   // 1 once slot 1's time has come
-    vuSystem::SetWait(1, 500);     // arm it again for the next half second
+  if (vuSystem::IsWaitOver(1)) {  // 1 once slot 1's time has come
+    vuSystem::SetWait(1, 500);    // arm it again for the next half second
     shown = !shown;
     ++blinks;
   }
   vuDraw::FillRect(0, 0, 640, 480, 0);
   const int x = static_cast<int>(ballX);
   if (shown) vuDraw::FillRect(x, 232, x + 16, 248, static_cast<int>(vuDraw::state.whitePixel));
-  vuDraw::ShowFps();             // the frame rate, refreshed every 2 seconds, top left
-  vuDraw::Present();             // ends the frame (and waits for the vertical blank)
+  vuDraw::ShowFps();  // the frame rate, refreshed every 2 seconds, top left
+  vuDraw::Present();  // ends the frame (and waits for the vertical blank)
 }
 // [/guide:frame]
 

@@ -33,10 +33,10 @@ void Frame() {
   // Operations that can fail say so in their result; those that draw nothing on a bad handle
   // say nothing. Wait numbers are 1..10: 11 brings a box and 0.
   if (frames == 1) {
-    results[0] = vuSystem::SetWait(11, 100);                  // 0, after the error box
+    results[0] = vuSystem::SetWait(11, 100);                          // 0, after the error box
     results[1] = vuDraw::SetObjectColorKey(999, 0) == vuDraw::kDdOk;  // false: a free entry
-    results[2] = vuSound::LoadObject("", 1);                  // -1: no such sound
-    vuDraw::Draw(0, 0, 12345, 0, 0, 64, 48);                  // a bad handle: nothing, silently
+    results[2] = vuSound::LoadObject("", 1);                          // -1: no such sound
+    vuDraw::Draw(0, 0, 12345, 0, 0, 64, 48);  // a bad handle: nothing, silently
   }
   // [/guide:results]
   vuDraw::ClearScreen();

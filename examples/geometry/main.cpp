@@ -58,15 +58,15 @@ void Frame() {
   // Mode 0: the columns right of column 40 repeat it up to the screen's right edge.
   done += vuDraw::DrawSmear(480, 200, 0, 40, ring, 0, 0, 64, 48);
   // The tunnel through its table, the texture flowing by the offsets.
-  done += vuDraw::DrawTunnel(440, 330, static_cast<int>(seconds * 30), static_cast<int>(seconds * 90),
-                             texture);
+  done += vuDraw::DrawTunnel(440, 330, static_cast<int>(seconds * 30),
+                             static_cast<int>(seconds * 90), texture);
   // [/guide:distort]
   // [guide:rows]
   // Row effects: each row of the source is its own one-pixel-high clipped copy.
   vuDraw::DrawWave(40, 340, 12, 2, 180.0f, ring, 0, 0, 64, 48, 0);  // rows swing sideways
-  vuDraw::DrawJitter(140, 340, 4, ring, 0, 0, 64, 48);             // rows shaken at random
-  vuDraw::DrawRowBlocks(240, 340, 4, ring, 0, 0, 64, 48);          // vertical pixelation
-  vuDraw::DrawFlipped(340, 340, 3, ring, 0, 0, 64, 48);            // turned by 180 degrees
+  vuDraw::DrawJitter(140, 340, 4, ring, 0, 0, 64, 48);              // rows shaken at random
+  vuDraw::DrawRowBlocks(240, 340, 4, ring, 0, 0, 64, 48);           // vertical pixelation
+  vuDraw::DrawFlipped(340, 340, 3, ring, 0, 0, 64, 48);             // turned by 180 degrees
   // [/guide:rows]
   vuDraw::Present();
 }

@@ -30,11 +30,11 @@ void Frame() {
   vuSystem::UpdateFrameClock();
   ReadKeys();
   // [guide:use-edges]
-  if (left & 1) x -= 4;       // held: moves every frame
+  if (left & 1) x -= 4;  // held: moves every frame
   if (right & 1) x += 4;
   if (up & 1) y -= 4;
   if (down & 1) y += 4;
-  if (fire == 1) ++shots;     // just pressed: once per press, however long it is held
+  if (fire == 1) ++shots;  // just pressed: once per press, however long it is held
   // PushedKey answers a code once, when it is let go (1 and 2 are the mouse buttons).
   if (vuSystem::PushedKey('Z', vuPlatform::kVkLButton, 0) != 0) ++pushes;
   // [/guide:use-edges]

@@ -40,17 +40,17 @@ void Frame() {
   Background();
   // [guide:blits]
   // Rectangles are left, top, right, bottom: right and bottom are one past the last pixel.
-  vuDraw::Draw(16, 16, ring, 0, 0, 64, 48);         // black left out
-  vuDraw::DrawOpaque(96, 16, ring, 0, 0, 64, 48);   // every pixel, black included
-  vuDraw::Draw(176, 16, ring, 32, 0, 64, 48);       // only the right half of the picture
+  vuDraw::Draw(16, 16, ring, 0, 0, 64, 48);        // black left out
+  vuDraw::DrawOpaque(96, 16, ring, 0, 0, 64, 48);  // every pixel, black included
+  vuDraw::Draw(176, 16, ring, 32, 0, 64, 48);      // only the right half of the picture
   vuDraw::DrawStretched(256, 16, ring, 0, 0, 64, 48, 128, 96);  // scaled to 128 x 96
-  vuDraw::Draw(400, 16, badge, 0, 0, 64, 64);       // an object drawn like any picture
+  vuDraw::Draw(400, 16, badge, 0, 0, 64, 64);                   // an object drawn like any picture
   // [/guide:blits]
   // [guide:clip]
   // Every copy stays inside the clip rectangle: a row of rings cut at x 100..540.
   vuDraw::SetClip(100, 150, 540, 210);
   for (int i = 0; i < 10; ++i) vuDraw::Draw(i * 64 + 8, 154, ring, 0, 0, 64, 48);
-  vuDraw::SetClip(0, 0, 640, 480);                  // the whole screen again
+  vuDraw::SetClip(0, 0, 640, 480);  // the whole screen again
   // Copies may also start outside the screen: only the visible part is drawn.
   vuDraw::Draw(-32, 420, ring, 0, 0, 64, 48);
   // [/guide:clip]

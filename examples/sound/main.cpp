@@ -33,9 +33,9 @@ void Frame() {
   // Copy -1: the next copy in turn, so quick repeats overlap instead of cutting each other off.
   if (frame == 10) vuSound::Play(chime, -1);
   if (frame == 20) {
-    vuSound::SetPan(chime, -80, -2);        // -2: the copy the next play takes; -100..100
-    vuSound::SetVolume(chime, -6, -2);      // decibels, 0 full .. -100
-    vuSound::SetFrequency(chime, 40, -2);   // the sound's own rate + 40 x 100 Hz: higher
+    vuSound::SetPan(chime, -80, -2);       // -2: the copy the next play takes; -100..100
+    vuSound::SetVolume(chime, -6, -2);     // decibels, 0 full .. -100
+    vuSound::SetFrequency(chime, 40, -2);  // the sound's own rate + 40 x 100 Hz: higher
     vuSound::Play(chime, -1);
   }
   // [/guide:play]

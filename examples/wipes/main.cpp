@@ -22,8 +22,8 @@ void Startup() {
   if (s != nullptr)
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x)
-        s->Row(y)[x] = vuDraw::ColorRefToPixel(vuDraw::state.pixelFormat,
-                                               (x ^ y) & 8 ? 0x30A0E0 : 0x2060A0);
+        s->Row(y)[x] =
+            vuDraw::ColorRefToPixel(vuDraw::state.pixelFormat, (x ^ y) & 8 ? 0x30A0E0 : 0x2060A0);
   // [guide:open]
   // An opening wipe starts from a closed clip rectangle and moves its edges out at 600 pixels
   // a second; kinds 8 and 9 start from a band 40 pixels wide.
