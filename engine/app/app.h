@@ -21,7 +21,7 @@ struct Game {
   void (*startup)() = nullptr;    // once, after the window exists
   void (*frameStep)() = nullptr;  // one frame, whenever no message is waiting
   void (*onKeyDown)(int virtualKey) = nullptr;  // after the engine has recorded the key
-  // Optional: one line of JSON about the frame just run, for the headless runner's --trace.
+  // Optional: one line of JSON about the frame just run, for --trace (any run).
   void (*traceFrame)(FILE* out, int frame) = nullptr;
   const uint32_t* iconArgb = nullptr;  // optional window icon
   int iconWidth = 0;                   // the icon's width in pixels

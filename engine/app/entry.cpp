@@ -11,11 +11,14 @@
 
 #include "platform/charset.h"
 #include "platform/host.h"
+#include "platform/scripted_input.h"
 #include "platform/trace.h"
+#include "app/replay.h"
 #include "app/runner.h"
 #include "app/app.h"
 #include "draw/startup_pictures.h"
 #include "draw/text/text.h"
+#include "sound/midi_player.h"
 #include "sound/sound.h"
 
 namespace vuSystem {
@@ -34,7 +37,7 @@ void PrintUsage(FILE* out, const char* program) {
       "  --headless        run without a display (same as VU_PLATFORM=headless)\n"
       "  -h, --help        show this help and exit\n"
       "\n"
-      "Headless runner (with --headless):\n"
+      "Headless runner (--seed, --trace and --record work in a window too):\n"
       "  --frames N        stop after N frames (exit 0)\n"
       "  --fps F           virtual frame rate, 1..1000 (default 60)\n"
       "  --seed S          seed the random generator with S instead of the time\n"
@@ -152,10 +155,20 @@ int Main(int argc, char** argv, const Game& game) {
                  program, backendName);
     return 2;
   }
-  if (backend->script == nullptr && options.runner.used) {
+  // A replay takes its script, seed and length from the recording, which must be sound.
+  if (!options.runner.replayFile.empty() && !PrepareReplay(&options.runner, game.title)) return 2;
+  // A replay runs in a real window too, on scripted input over the backend; the other runner
+  // options want the headless backend.
+  const bool scriptedInput = backend->script == nullptr && !options.runner.replayFile.empty();
+  if (backend->script == nullptr && options.runner.used && !scriptedInput) {
     std::fprintf(stderr, "%s: the runner options need --headless\n", program);
     return 2;
   }
+  // A recording or a trace that cannot be written is said now, before anything starts.
+  if (!SessionOpen(options.runner, backend->script != nullptr || scriptedInput)) return 2;
+  struct SessionFiles {
+    ~SessionFiles() { SessionClose(); }
+  } sessionFiles;
   // Finding and opening the fonts needs no display: it runs while the backend starts (SDL's
   // start under X takes tens of milliseconds) and the first font call takes the result over.
   vuDraw::PrepareFonts();
@@ -169,7 +182,8 @@ int Main(int argc, char** argv, const Game& game) {
   } preparedPicturesRelease;
   if (!vuPlatform::Select(backendName)) return 1;  // the driver said why, in one line
   vuPlatform::TraceStartup(backendName);
-  const bool scripted = backend->script != nullptr;
+  if (scriptedInput) vuPlatform::StartScriptedInput();
+  const bool scripted = backend->script != nullptr || scriptedInput;
 
   // 1. Defaults; the frame clock starts from now. The engine always counts as full screen:
   // --window only changes how the platform shows the picture.
@@ -177,9 +191,10 @@ int Main(int argc, char** argv, const Game& game) {
   state.lastFrameTime = TimeGetTime();
 
   // 2. Single instance: a second copy asks the first to come forward and leaves. A scripted
-  // backend has no window to raise, so test runs may overlap.
+  // backend has no window to raise, so test runs may overlap; a replay in a window is no second
+  // copy of the game either.
   std::string title = vuPlatform::Cp932ToUtf8(game.title);
-  if (backend->singleInstance) {
+  if (backend->singleInstance && !scriptedInput) {
     if (!vuPlatform::AcquireSingleInstance((title + ":VuMutex").c_str(), RaiseRequested)) {
       vuPlatform::Shutdown();
       return 0;
@@ -213,12 +228,17 @@ int Main(int argc, char** argv, const Game& game) {
 
   // 7. Instance, random seed, input method off.
   state.instanceHandle = 1;
-  Srand(options.runner.seedGiven ? options.runner.seed : static_cast<uint32_t>(std::time(nullptr)));
+  const uint32_t seed =
+      options.runner.seedGiven ? options.runner.seed : static_cast<uint32_t>(std::time(nullptr));
+  Srand(seed);
+  SessionSeed(seed);
   EnableIme(0);
 
   // 8-10. The game's start-up, a fresh frame clock (the loading time is not a frame), the pump.
   if (game.startup) game.startup();
   vuPlatform::TraceStartup("game start-up done");
+  if (!CheckReplayScreen()) ExitProgram(2);
+  SessionStarted();
   ResetFrameClock();
   while (PumpOnce()) {
   }
@@ -232,8 +252,10 @@ int Main(int argc, char** argv, const Game& game) {
 // The same ending as the pump's, reached from inside a frame.
 void ExitProgram(int status) {
   RunnerEndFrame();
+  SessionEndFrame();
   Shutdown();
   int runnerStatus = RunnerFinish();
+  SessionClose();
   if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
   state.mutexHandle = 0;
   vuPlatform::Shutdown();
@@ -246,12 +268,17 @@ bool PumpOnce() {
   vuPlatform::Message m;
   if (vuPlatform::PeekMessage(&m)) {
     if (m.kind == vuPlatform::kMsgQuit) return false;
+    SessionMessage(m);
     WindowProc(m);
     return true;
   }
+  // Music with no sound device moves on by the clock, so its end is posted as with sound.
+  vuSound::MidiFollowClock();
   if (RunnerActive()) return RunnerIdle();
   if (state.appActive) {
+    SessionBeforeFrame();
     if (currentGame.frameStep) currentGame.frameStep();
+    SessionAfterFrame();
   } else {
     vuPlatform::WaitMessage();
   }

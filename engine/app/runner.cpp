@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "app/app.h"
+#include "app/replay.h"
 
 namespace vuSystem {
 namespace {
@@ -109,11 +110,23 @@ bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error)
     char* p = line;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p == '#' || *p == '\n' || *p == '\r' || *p == '\0') continue;
+    {  // a recording's own lines
+      ScriptEvent recorded;
+      recorded.line = number;
+      std::string why;
+      const int taken = ParseRecordingLine(p, &recorded, &why);
+      if (taken < 0) return fail(why.c_str());
+      if (taken > 0) {
+        out->push_back(recorded);
+        continue;
+      }
+    }
     char frameText[32] = {}, keyText[32] = {}, actionText[32] = {}, fourth[32] = {},
          fifth[32] = {}, extra[2] = {};
     int n = std::sscanf(p, "%31s %31s %31s %31s %31s %1s", frameText, keyText, actionText, fourth,
                         fifth, extra);
     ScriptEvent e;
+    e.line = number;
     if (n < 3 || !ParseLong(frameText, &e.frame) || e.frame < 1)
       return fail("expected \"FRAME KEY down|up\" or a JOY line, with FRAME from 1");
     if (std::strncmp(keyText, "JOY", 3) == 0 && keyText[3] != '\0') {
@@ -141,14 +154,19 @@ void RunnerPrintUsage(FILE* out) {
   std::fprintf(
       out,
       "  --shot N:FILE     after frame N is presented, save it as a 24-bit BMP (repeatable)\n"
-      "  --trace FILE      one JSON line per frame (what the game reports)\n"
+      "  --trace FILE      one JSON line per frame (what the game reports); any backend\n"
+      "  --record FILE     record the session (any backend): seed, and per frame its inputs\n"
+      "                    and measured time, as a key script with frame times\n"
+      "  --replay FILE     play a recording back (headless or in a window): its seed,\n"
+      "                    inputs and frame times\n"
       "  --audio-out FILE  write everything the mixer produced as a 16-bit stereo WAVE\n");
 }
 
 int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* o) {
   const char* a = argv[i];
-  static const char* const withValue[] = {"--frames", "--fps",   "--seed",     "--keys",
-                                          "--shot",   "--trace", "--audio-out"};
+  static const char* const withValue[] = {"--frames",    "--fps",    "--seed",
+                                          "--keys",      "--shot",   "--trace",
+                                          "--audio-out", "--record", "--replay"};
   bool known = false;
   for (const char* name : withValue) known = known || std::strcmp(a, name) == 0;
   if (!known) return 0;
@@ -157,7 +175,10 @@ int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* o) {
     return -1;
   }
   const char* v = argv[i + 1];
-  o->used = true;
+  // A live run takes a seed, a trace and a recording too; the rest needs a scripted backend.
+  if (std::strcmp(a, "--seed") != 0 && std::strcmp(a, "--trace") != 0 &&
+      std::strcmp(a, "--record") != 0)
+    o->used = true;
   long n = 0;
   if (std::strcmp(a, "--frames") == 0) {
     if (!ParseLong(v, &n) || n < 0) {
@@ -192,6 +213,10 @@ int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* o) {
     o->shots.emplace_back(n, colon + 1);
   } else if (std::strcmp(a, "--trace") == 0) {
     o->traceFile = v;
+  } else if (std::strcmp(a, "--record") == 0) {
+    o->recordFile = v;
+  } else if (std::strcmp(a, "--replay") == 0) {
+    o->replayFile = v;
   } else {
     o->audioOut = v;
   }
@@ -208,7 +233,11 @@ bool RunnerStart(const RunnerOptions& options) {
     return false;
   }
   runner.driver->setClock(0);
-  if (!options.keysFile.empty()) {
+  uint32_t stale = 0;
+  TakeRecordedFrameTime(&stale);  // a time an earlier run left untaken
+  if (options.scriptGiven) {
+    runner.script = options.script;
+  } else if (!options.keysFile.empty()) {
     FILE* f = std::fopen(options.keysFile.c_str(), "r");
     if (f == nullptr) {
       std::fprintf(stderr, "vu: cannot read the key script '%s': %s\n", options.keysFile.c_str(),
@@ -254,6 +283,7 @@ bool RunnerIdle() {
     while (runner.nextEvent < runner.script.size() &&
            runner.script[runner.nextEvent].frame <= next) {
       const ScriptEvent& e = runner.script[runner.nextEvent++];
+      if (ApplyRecordingEvent(*runner.driver, e, &posted)) continue;
       // A controller is polled by the game, so its lines only change what the next read sees.
       if (e.action == kScriptJoyAxis) {
         runner.driver->setJoystickAxis(e.joystick, e.index, e.value);
@@ -276,11 +306,16 @@ bool RunnerIdle() {
   }
   runner.scriptApplied = false;
   runner.frame = next;
-  // The clock moves on by this frame's share, from wherever start-up or a Sleep left it.
-  runner.driver->advanceClock(ClockAt(next) - ClockAt(next - 1));
+  // The clock moves on by this frame's share (a recording's: its measured time), from wherever
+  // start-up or a Sleep left it.
+  uint32_t recorded = 0;
+  runner.driver->advanceClock(TakeRecordedFrameTime(&recorded) ? recorded
+                                                               : ClockAt(next) - ClockAt(next - 1));
   // An inactive program runs no frame; the turn still counts, so a scripted run ends.
   runner.inFrame = true;
+  SessionBeforeFrame();
   if (state.appActive && CurrentGame().frameStep) CurrentGame().frameStep();
+  SessionAfterFrame();
   runner.inFrame = false;
   for (const auto& shot : runner.options.shots)
     if (shot.first == next) vuDraw::SaveScreenshot(shot.second.c_str());

@@ -10,8 +10,37 @@
 
 namespace vuSystem {
 
+// A key line, or a joystick line (joystick 0 or 1): an axis moved, a button pressed or let go,
+// the device plugged in or pulled out.
+// A recording adds its own lines (replay.h): frame times, system keys, key states, the mouse, a
+// controller's rest, and the header at frame 0.
+enum ScriptAction {
+  kScriptKey,
+  kScriptJoyAxis,
+  kScriptJoyButton,
+  kScriptJoyAttach,
+  kScriptFrameTime,    // the frame's measured time (number, ms)
+  kScriptSysKey,       // a system-key message
+  kScriptKeyState,     // a key's state alone, no message
+  kScriptMouse,        // a button message: index 1 left, 2 right; value 0 up, 1 down, 2 double
+  kScriptJoyAttachAt,  // plugged in at rest at (index, value)
+  kScriptHeader        // a recording's header line (frame 0)
+};
+struct ScriptEvent {
+  long frame = 0;
+  int key = 0;
+  bool down = false;  // key or button down; attached
+  int action = kScriptKey;
+  int joystick = 0;
+  int index = 0;     // axis 0 = X, 1 = Y; button 1..32
+  int value = 0;     // axis position 0..65535
+  long number = 0;   // a frame time in ms, a header's number
+  int line = 0;      // the line of the script it came from
+  std::string text;  // a header's word and value
+};
+
 struct RunnerOptions {
-  bool used = false;  // any runner option was given
+  bool used = false;  // an option that needs a scripted backend was given
   long frames = -1;   // -1: run until the game ends
   double fps = 60.0;
   bool seedGiven = false;
@@ -20,19 +49,11 @@ struct RunnerOptions {
   std::vector<std::pair<long, std::string>> shots;  // frame, file
   std::string traceFile;
   std::string audioOut;
-};
-
-// A key line, or a joystick line (joystick 0 or 1): an axis moved, a button pressed or let go,
-// the device plugged in or pulled out.
-enum ScriptAction { kScriptKey, kScriptJoyAxis, kScriptJoyButton, kScriptJoyAttach };
-struct ScriptEvent {
-  long frame = 0;
-  int key = 0;
-  bool down = false;  // key or button down; attached
-  int action = kScriptKey;
-  int joystick = 0;
-  int index = 0;  // axis 0 = X, 1 = Y; button 1..32
-  int value = 0;  // axis position 0..65535
+  std::string recordFile;  // --record: the session as a recording (any backend)
+  std::string replayFile;  // --replay: plays a recording back
+  // The script the runner plays when set (a replay's): keysFile is then not read.
+  bool scriptGiven = false;
+  std::vector<ScriptEvent> script;
 };
 
 // Parses the script (blank lines and lines starting with '#' are skipped):
@@ -40,7 +61,7 @@ struct ScriptEvent {
 //   FRAME JOYn AXIS X|Y POSITION       (n 0 or 1, POSITION 0..65535, 32767 the centre)
 //   FRAME JOYn BUTTON BUTTON down|up   (1..32, or A B X Y BACK START UP DOWN LEFT RIGHT)
 //   FRAME JOYn attach|detach
-// Returns false with a message naming the line on error.
+// and the lines of a recording (replay.h). Returns false with a message naming the line on error.
 bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error);
 
 // A key name as scripts write it ("LEFT", "X", "ESCAPE", "F1", or a decimal code) to its

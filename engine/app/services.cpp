@@ -40,6 +40,7 @@ int ResetTimersAndInput() {
 int Shutdown() {
   if (state.shutdownDone) return 1;
   state.shutdownDone = 1;
+  vuPlatform::TraceStartup("shutdown");
   ReleaseCursor();
   vuDraw::FreeFonts();
   vuSound::Release();

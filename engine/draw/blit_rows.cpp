@@ -66,7 +66,6 @@ VU_INLINE int TintBlocks(uint16_t* row, int count, uint16_t halfMask, uint16_t a
 
 #if defined(__x86_64__)
 #define VU_WIDE __attribute__((target("avx2")))
-#define VU_BASE __attribute__((target("default")))
 
 // The keyed copy spelled in intrinsics. Stretches of 64 pixels that are wholly opaque are
 // stored without reading the destination and wholly transparent ones are skipped; any other
@@ -157,30 +156,37 @@ void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int src
     for (int i = KeyedSse2(dst, src, w, keys); i < w; ++i)
       if (src[i] != key) dst[i] = src[i];
 }
-// clang counts the versions the loader picks among as unused.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#endif
-VU_WIDE int FillVectors(uint16_t* dst, int count, uint16_t value) {
+VU_WIDE int FillVectorsAvx2(uint16_t* dst, int count, uint16_t value) {
   return FillBlocks<Pixels16>(dst, count, value);
 }
-VU_BASE int FillVectors(uint16_t* dst, int count, uint16_t value) {
+int FillVectorsBase(uint16_t* dst, int count, uint16_t value) {
   return FillBlocks<Pixels8>(dst, count, value);
 }
-VU_WIDE int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+VU_WIDE int TintVectorsAvx2(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
   return TintBlocks<Pixels16>(row, count, halfMask, add);
 }
-VU_BASE int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+int TintVectorsBase(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
   return TintBlocks<Pixels8>(row, count, halfMask, add);
 }
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
-KeyedRectKernel PickKeyedRect() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? KeyedRectAvx2 : KeyedRectBaseline;
+// The wide or the baseline version, chosen at the first call. Through a pointer rather than
+// the loader's function versions: those are chosen while the program is being loaded, before
+// a sanitizer's run-time has started, and it cannot follow them.
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
 }
+int FillVectors(uint16_t* dst, int count, uint16_t value) {
+  static const auto chosen = HasAvx2() ? FillVectorsAvx2 : FillVectorsBase;
+  return chosen(dst, count, value);
+}
+int TintVectors(uint16_t* row, int count, uint16_t halfMask, uint16_t add) {
+  static const auto chosen = HasAvx2() ? TintVectorsAvx2 : TintVectorsBase;
+  return chosen(row, count, halfMask, add);
+}
+KeyedRectKernel PickKeyedRect() { return HasAvx2() ? KeyedRectAvx2 : KeyedRectBaseline; }
 #else
 void KeyedRectBaseline(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w, int h,
                        uint16_t key) {

@@ -9,11 +9,10 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "draw/bmp.h"
+#include "platform/threads.h"
 #include "platform/trace.h"
 
 namespace vuDraw {
@@ -33,16 +32,18 @@ struct Preparation {
   std::vector<Picture> pictures;  // its length is fixed while the thread runs
   vuPlatform::PixelFormat format;
   bool stop = false;  // release asked: leave the remaining pictures undecoded
-  std::thread worker;
+  vuPlatform::ThreadId worker = 0;
   ~Preparation() {  // a program that ends without shutdown still waits for the thread
     Stop();
   }
+  void AskToStop() {
+    std::lock_guard<std::mutex> guard(lock);
+    stop = true;
+  }
   void Stop() {
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      stop = true;
-    }
-    if (worker.joinable()) worker.join();
+    AskToStop();
+    vuPlatform::JoinThread(worker);
+    worker = 0;
   }
 };
 
@@ -57,7 +58,9 @@ void DecodeAll(Preparation* p) {
   // Below the main thread and the fonts' thread: the pictures are wanted last of the three, and
   // on two cores the window's start should not wait for them. (On Linux the nice value is each
   // thread's own.)
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+  // When no thread could be had the main thread decodes, at its own priority.
+  const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+  if (self != getpid()) setpriority(PRIO_PROCESS, static_cast<id_t>(self), 10);
   for (Picture& picture : p->pictures) {
     {
       std::lock_guard<std::mutex> guard(p->lock);
@@ -96,11 +99,9 @@ void PrepareStartupPictures(const char* const* names, int count,
   if (prepared.pictures.empty()) return;
   prepared.format = format;
   prepared.stop = false;
-  try {
-    prepared.worker = std::thread(DecodeAll, &prepared);
-  } catch (const std::system_error&) {  // no thread: LoadObject decodes as usual
-    prepared.pictures.clear();
-  }
+  // Without a thread the pictures are decoded here, and LoadObject takes them over as usual.
+  prepared.worker = vuPlatform::StartThread(
+      "vu pictures", [] { DecodeAll(&prepared); }, [] { prepared.AskToStop(); });
 }
 
 std::unique_ptr<Surface> TakePreparedPicture(const vuSystem::Resource& resource,

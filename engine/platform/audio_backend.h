@@ -18,6 +18,9 @@ struct AudioBackend {
 };
 
 extern const AudioBackend sdlAudio;
+// Waits for the sdl backend's early open, which may still be starting or stopping SDL's audio:
+// called before any other SDL subsystem starts or stops, since SDL counts them without a lock.
+void AwaitSdlAudioOpen();
 extern const AudioBackend headlessAudio;
 
 }  // namespace vuPlatform

@@ -37,6 +37,11 @@ const FluidApi* Fluid() {
   std::call_once(once, [] {
     const char* why = nullptr;
     if (LoadFluidApi(kFluidLibrary, &table, &why)) api = &table;
+    // None of FluidSynth's audio drivers is used (the engine's mixer pulls the samples), so
+    // none is registered: making settings then asks no sound system for its devices. SDL's
+    // driver would, on the loading thread, while the main thread starts or stops SDL's audio.
+    static const char* const kNoDrivers[] = {nullptr};
+    if (api != nullptr) api->fluid_audio_driver_register(const_cast<const char**>(kNoDrivers));
     if (api == nullptr) {
       std::fprintf(stderr, "vu: no music: FluidSynth (%s) cannot be loaded: %s\n", kFluidLibrary,
                    why ? why : "unknown reason");

@@ -16,7 +16,8 @@ namespace vuPlatform {
   X(fluid_synth_reverb_on) X(fluid_synth_chorus_on) X(fluid_synth_noteon) X(fluid_synth_noteoff)   \
   X(fluid_synth_key_pressure) X(fluid_synth_cc) X(fluid_synth_program_change)                      \
   X(fluid_synth_channel_pressure) X(fluid_synth_pitch_bend) X(fluid_synth_sysex)                   \
-  X(fluid_synth_get_active_voice_count) X(fluid_synth_write_float)
+  X(fluid_synth_get_active_voice_count) X(fluid_synth_write_float) X(fluid_audio_driver_register)          \
+  X(new_fluid_defsfloader) X(fluid_sfloader_set_callbacks) X(fluid_synth_add_sfloader)
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -2,10 +2,9 @@
 // the thread is joined, so the caches themselves are only ever touched by the drawing thread.
 #include "platform/font_prepare.h"
 
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#include "platform/threads.h"
 #include "platform/trace.h"
 
 namespace vuPlatform {
@@ -43,7 +42,7 @@ void Prepare(PreparedFonts* out) {
 }
 
 struct Preparation {
-  std::thread thread;
+  ThreadId thread = 0;
   PreparedFonts result;
   bool pending = false;  // started and not yet taken over
 
@@ -51,7 +50,7 @@ struct Preparation {
     // A program that ends before its first text still ends cleanly: the thread is waited for
     // and what it opened is closed.
     if (!pending) return;
-    if (thread.joinable()) thread.join();
+    JoinThread(thread);
     DiscardPreparedFonts(&result);
   }
 };
@@ -62,17 +61,15 @@ Preparation preparation;
 void StartPreparingFonts() {
   if (preparation.pending) return;
   preparation.result = PreparedFonts{};
-  try {
-    preparation.thread = std::thread(Prepare, &preparation.result);
-  } catch (const std::system_error&) {
-    return;  // no thread: the first font call does the work itself
-  }
+  // Without a thread the work is done here, and the first font call takes it over as usual.
+  preparation.thread = StartThread("vu fonts", [] { Prepare(&preparation.result); });
   preparation.pending = true;
 }
 
 bool TakePreparedFonts(PreparedFonts* out) {
   if (!preparation.pending) return false;
-  preparation.thread.join();
+  JoinThread(preparation.thread);
+  preparation.thread = 0;
   preparation.pending = false;
   *out = std::move(preparation.result);
   preparation.result = PreparedFonts{};

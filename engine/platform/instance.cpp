@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/host.h"
+#include "platform/threads.h"
 
 namespace vuPlatform {
 namespace {
@@ -24,7 +24,7 @@ struct Instance {
   int listenFd = -1;
   std::string lockPath;
   std::string socketPath;
-  std::thread listener;
+  ThreadId listener = 0;
   ~Instance();
 };
 Instance instance;
@@ -123,14 +123,17 @@ bool AcquireSingleInstance(const char* name, void (*onRaise)()) {
     return true;
   }
   instance.listenFd = s;
-  instance.listener = std::thread(Listen, s, onRaise);
+  // Without a thread a later copy's request goes unanswered; the lock still holds.
+  instance.listener = StartLoopThread(
+      "vu instance", [s, onRaise] { Listen(s, onRaise); }, [s] { shutdown(s, SHUT_RDWR); });
   return true;
 }
 
 void ReleaseSingleInstance() {
   if (instance.listenFd >= 0) {
     shutdown(instance.listenFd, SHUT_RDWR);
-    if (instance.listener.joinable()) instance.listener.join();
+    JoinThread(instance.listener);
+    instance.listener = 0;
     close(instance.listenFd);
     unlink(instance.socketPath.c_str());
   }

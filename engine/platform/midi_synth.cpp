@@ -8,14 +8,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <functional>
 #include <set>
-#include <thread>
+
+#include "platform/threads.h"
 
 namespace vuPlatform {
 namespace {
@@ -45,10 +48,70 @@ struct Loader {
   std::set<int> pinned;  // those already held in memory
   uint64_t wantedVersion = 0;
   uint64_t pinnedVersion = 0;
+  bool stopping = false;  // the thread was asked to end early (shutdown, exit)
+  ThreadId thread = 0;    // the loading or readying thread, joined before the next one starts
 };
-// Never destroyed: the audio thread may still render while the program exits, and a loading
-// thread may still be reading the font.
+// Never destroyed: the audio thread may still render while the program exits.
 Loader& loader = *new Loader;
+
+// Set while a stop is asked of the loading or readying work: the font's reads then fail, so
+// FluidSynth gives up the sample it decodes (an instrument of a compressed font can take a
+// second) instead of finishing it. Read by FluidSynth's file reads, on whichever thread.
+std::atomic<bool> refuseReads{false};
+
+// FluidSynth's reads of the font, through stdio, refused while a stop is asked.
+void* OpenFont(const char* path) { return std::fopen(path, "rb"); }
+int ReadFont(void* buffer, fluid_long_long_t count, void* handle) {
+  if (refuseReads.load(std::memory_order_relaxed)) return FLUID_FAILED;
+  const size_t wanted = static_cast<size_t>(count);
+  return std::fread(buffer, 1, wanted, static_cast<FILE*>(handle)) == wanted ? FLUID_OK
+                                                                             : FLUID_FAILED;
+}
+int SeekFont(void* handle, fluid_long_long_t offset, int origin) {
+  return fseeko(static_cast<FILE*>(handle), static_cast<off_t>(offset), origin) == 0 ? FLUID_OK
+                                                                                      : FLUID_FAILED;
+}
+int CloseFont(void* handle) {
+  return std::fclose(static_cast<FILE*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+fluid_long_long_t TellFont(void* handle) { return ftello(static_cast<FILE*>(handle)); }
+
+bool Stopping() {
+  std::lock_guard<std::mutex> guard(loader.lock);
+  return loader.stopping;
+}
+
+void Stopped() {  // loader.lock held
+  loader.stopping = false;
+  refuseReads = false;
+}
+
+// Only work under way is asked: a thread that has finished (and is not yet joined) leaves the
+// flags alone. The work clears them when it ends.
+void AskToStop() {
+  std::lock_guard<std::mutex> guard(loader.lock);
+  if (loader.phase != Loader::kLoading && !loader.pinning) return;
+  loader.stopping = true;
+  refuseReads = true;
+}
+
+
+// The loading and readying work runs on one thread at a time; the thread before has finished
+// its work when the next is wanted (the phase and pinning flags say so), so the join is short.
+// Called without the loader's lock. Without a thread the work is done here.
+void StartWork(const char* name, std::function<void()> work) {
+  ThreadId previous = 0;
+  {
+    std::lock_guard<std::mutex> guard(loader.lock);
+    previous = loader.thread;
+    loader.thread = 0;
+    Stopped();
+  }
+  JoinThread(previous);
+  ThreadId id = StartThread(name, std::move(work), AskToStop);
+  std::lock_guard<std::mutex> guard(loader.lock);
+  if (loader.thread == 0) loader.thread = id;
+}
 
 // The library's table. Only reached where a synthesiser exists, which the table made.
 const FluidApi& Api() { return *Fluid(); }
@@ -102,7 +165,15 @@ bool LooksLikeSoundFont(const std::string& path) {
       if (std::memcmp(head + 8, "sdta", 4) == 0) lists |= 2;
       if (std::memcmp(head + 8, "pdta", 4) == 0) lists |= 4;
     }
-    pos += 8 + length + (length & 1);
+    pos += 8 + length;
+    // RIFF pads a chunk of odd length to an even one, but tools write soundfonts without the
+    // pad byte, and FluidSynth reads them so: the pad is skipped only when a chunk follows it.
+    if ((length & 1) != 0 && pos + 1 + 4 <= end) {
+      unsigned char id[4] = {};
+      const bool read =
+          std::fseek(f, static_cast<long>(pos), SEEK_SET) == 0 && std::fread(id, 1, 4, f) == 4;
+      if (read && std::memcmp(id, "LIST", 4) != 0) pos += 1;
+    }
   }
   std::fclose(f);
   return ok && lists == 7;
@@ -170,23 +241,42 @@ void PrepareWanted() {
       }
     }
     ResetChannels(synth, onReset);
-    for (int preset : wanted) Pin(synth, fontId, preset, &pinned);
+    bool stopped = false;
+    for (int preset : wanted) {
+      if ((stopped = Stopping())) break;  // the rest waits for the next ReadySynth
+      Pin(synth, fontId, preset, &pinned);
+    }
     guard.lock();
     loader.pinned = pinned;
-    loader.pinnedVersion = version;
+    if (!stopped) loader.pinnedVersion = version;
+    if (stopped) break;
   } while (loader.pinnedVersion != loader.wantedVersion);
   loader.pinning = false;
+  Stopped();
   VU_TRACE_STARTUP_ONCE("first piece's instruments loaded");
   loader.ended.notify_all();
 }
 
 // The library is read here, on the loading thread, the first time music is wanted: without it
 // (one line on standard error) there is no music and the program goes on.
+// Gives up a load asked to stop: nothing is kept and the next StartSynth loads afresh.
+void AbandonLoad(fluid_settings_t* settings, fluid_synth_t* synth) {
+  if (synth != nullptr) Api().delete_fluid_synth(synth);
+  if (settings != nullptr) Api().delete_fluid_settings(settings);
+  std::lock_guard<std::mutex> guard(loader.lock);
+  loader.phase = Loader::kIdle;
+  Stopped();
+  loader.ended.notify_all();
+}
+
 void Load(int sampleRate) {
-  if (Fluid() == nullptr) {
+  const bool library = Fluid() != nullptr;
+  if (library && Stopping()) return AbandonLoad(nullptr, nullptr);
+  if (!library) {
     TraceStartup("no FluidSynth");
     std::lock_guard<std::mutex> guard(loader.lock);
     loader.phase = Loader::kFailed;
+    Stopped();
     loader.ended.notify_all();
     return;
   }
@@ -198,6 +288,7 @@ void Load(int sampleRate) {
                  wanted);
   }
   std::string font = FindSoundFont();
+  if (Stopping()) return AbandonLoad(nullptr, nullptr);
   fluid_settings_t* settings = Api().new_fluid_settings();
   fluid_synth_t* synth = nullptr;
   if (settings != nullptr && !font.empty()) {
@@ -211,8 +302,17 @@ void Load(int sampleRate) {
     Api().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     synth = Api().new_fluid_synth(settings);
   }
+  // The font is read through our own file reads, which a stop makes fail (tried first; the
+  // library's own loader stays behind it).
+  if (synth != nullptr) {
+    if (fluid_sfloader_t* reader = Api().new_fluid_defsfloader(settings)) {
+      Api().fluid_sfloader_set_callbacks(reader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
+      Api().fluid_synth_add_sfloader(synth, reader);
+    }
+  }
   int fontId = FLUID_FAILED;
   if (synth != nullptr && LooksLikeSoundFont(font)) fontId = Api().fluid_synth_sfload(synth, font.c_str(), 0);
+  if (Stopping()) return AbandonLoad(settings, synth);
   bool loaded = fontId != FLUID_FAILED;
   if (font.empty()) {
     std::fprintf(stderr,
@@ -238,6 +338,7 @@ void Load(int sampleRate) {
     loader.phase = loaded ? Loader::kReady : Loader::kFailed;
     loader.pinning = loaded;
     if (!loaded) {
+      Stopped();
       loader.ended.notify_all();
       return;
     }
@@ -253,7 +354,8 @@ std::string ChooseSoundFont(const char* environment, const std::string& synthDef
   if (IsRegularFile(synthDefault)) return synthDefault;
   static const char* const kKnown[] = {"default-GM.sf2",        "FluidR3_GM.sf2",
                                        "TimGM6mb.sf2",          "default-GM.sf3",
-                                       "MuseScore_General.sf3", "FluidR3Mono_GM.sf3"};
+                                       "MuseScore_General.sf3", "MuseScore_General_Lite.sf3",
+                                       "FluidR3Mono_GM.sf3"};
   for (const std::string& folder : folders) {
     for (const char* name : kKnown) {
       if (IsRegularFile(folder + "/" + name)) return folder + "/" + name;
@@ -291,15 +393,26 @@ std::string FindSoundFont() {
 }
 
 void StartSynth(int sampleRate) {
-  std::lock_guard<std::mutex> guard(loader.lock);
-  if (loader.phase != Loader::kIdle) return;
-  loader.phase = Loader::kLoading;
+  {
+    std::lock_guard<std::mutex> guard(loader.lock);
+    if (loader.phase != Loader::kIdle) return;
+    loader.phase = Loader::kLoading;
+  }
   TraceStartup("soundfont loading started");
-  std::thread(Load, sampleRate > 0 ? sampleRate : 44100).detach();
+  const int rate = sampleRate > 0 ? sampleRate : 44100;
+  StartWork("vu soundfont", [rate] { Load(rate); });
 }
 
 fluid_synth_t* ReadySynth(bool wait, int sampleRate) {
   std::unique_lock<std::mutex> guard(loader.lock);
+  if (loader.phase == Loader::kReady && !loader.pinning &&
+      loader.pinnedVersion != loader.wantedVersion) {
+    // The readying was stopped before it finished (a shutdown): it is made again.
+    loader.pinning = true;
+    guard.unlock();
+    StartWork("vu instruments", PrepareWanted);
+    guard.lock();
+  }
   if (wait) {
     loader.ended.wait(guard, [] { return loader.phase != Loader::kLoading && !loader.pinning; });
   }
@@ -321,16 +434,23 @@ bool SynthBusy() {
   return loader.phase == Loader::kLoading || loader.pinning;
 }
 
-void PrepareSynth(const std::vector<int>& presets, uint16_t onReset) {
+bool SynthUnavailable() {
   std::lock_guard<std::mutex> guard(loader.lock);
-  loader.wanted = std::set<int>(presets.begin(), presets.end());
-  loader.onReset = onReset;
-  ++loader.wantedVersion;
-  // Before the font is read the loading thread takes the request over; while one is being
-  // served, that thread goes on to the next.
-  if (loader.phase != Loader::kReady || loader.pinning) return;
-  loader.pinning = true;
-  std::thread(PrepareWanted).detach();
+  return loader.phase == Loader::kFailed;
+}
+
+void PrepareSynth(const std::vector<int>& presets, uint16_t onReset) {
+  {
+    std::lock_guard<std::mutex> guard(loader.lock);
+    loader.wanted = std::set<int>(presets.begin(), presets.end());
+    loader.onReset = onReset;
+    ++loader.wantedVersion;
+    // Before the font is read the loading thread takes the request over; while one is being
+    // served, that thread goes on to the next.
+    if (loader.phase != Loader::kReady || loader.pinning) return;
+    loader.pinning = true;
+  }
+  StartWork("vu instruments", PrepareWanted);
 }
 
 void SetSynthEffects(bool reverb, bool chorus) {
@@ -343,6 +463,11 @@ void SetSynthEffects(bool reverb, bool chorus) {
 void ReleaseSynth() {
   std::unique_lock<std::mutex> guard(loader.lock);
   loader.ended.wait(guard, [] { return loader.phase != Loader::kLoading && !loader.pinning; });
+  const ThreadId thread = loader.thread;
+  loader.thread = 0;
+  guard.unlock();
+  JoinThread(thread);  // its work has ended
+  guard.lock();
   if (loader.synth != nullptr) Api().delete_fluid_synth(loader.synth);
   if (loader.settings != nullptr) Api().delete_fluid_settings(loader.settings);
   loader.synth = nullptr;
@@ -355,6 +480,7 @@ void ReleaseSynth() {
 // ---- input and output -------------------------------------------------------------------------
 
 void SynthChannelMessage(fluid_synth_t* synth, int status, int data1, int data2) {
+  if (synth == nullptr) return;
   const int channel = status & 0x0F;
   switch (status & 0xF0) {
     case 0x80:
@@ -384,22 +510,32 @@ void SynthChannelMessage(fluid_synth_t* synth, int status, int data1, int data2)
 }
 
 void SynthSysex(fluid_synth_t* synth, const uint8_t* bytes, size_t length) {
+  if (synth == nullptr) return;
   Api().fluid_synth_sysex(synth, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
                     nullptr, nullptr, nullptr, 0);
 }
 
 void SynthReleaseNotes(fluid_synth_t* synth) {
+  if (synth == nullptr) return;
   for (int channel = 0; channel < kChannels; ++channel) Api().fluid_synth_cc(synth, channel, 64, 0);
   Api().fluid_synth_all_notes_off(synth, -1);
 }
 
 void SynthResetControllers(fluid_synth_t* synth) {
+  if (synth == nullptr) return;
   for (int channel = 0; channel < kChannels; ++channel) Api().fluid_synth_cc(synth, channel, 121, 0);
 }
 
-int SynthActiveVoices(fluid_synth_t* synth) { return Api().fluid_synth_get_active_voice_count(synth); }
+int SynthActiveVoices(fluid_synth_t* synth) {
+  return synth != nullptr ? Api().fluid_synth_get_active_voice_count(synth) : 0;
+}
 
 void SynthRender(fluid_synth_t* synth, int frames, float* left, float* right) {
+  if (synth == nullptr) {
+    std::fill_n(left, frames, 0.0f);
+    std::fill_n(right, frames, 0.0f);
+    return;
+  }
   Api().fluid_synth_write_float(synth, frames, left, 0, 1, right, 0, 1);
 }
 

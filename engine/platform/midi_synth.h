@@ -28,6 +28,9 @@ fluid_synth_t* ReadySynth(bool wait, int sampleRate);
 // True while the font is being read or a piece's instruments are being readied: ReadySynth
 // with wait would block.
 bool SynthBusy();
+// True when the last load found no synthesiser to be had (no FluidSynth, no usable soundfont):
+// the music then goes on in time without a sound, until ReleaseSynth.
+bool SynthUnavailable();
 // Readies the synthesiser for a new piece on a thread of its own and returns at once: a system
 // reset, then every channel not in onReset (bit c for channel c) left without a preset, and
 // the samples of the given presets (bank << 7 | program, bank 128 the drum kits) read into
@@ -40,10 +43,12 @@ void PrepareSynth(const std::vector<int>& presets, uint16_t onReset);
 // the synthesiser rendering after the last note (bench/music_bench.cpp).
 void SetSynthEffects(bool reverb, bool chorus);
 // Waits for a running load, frees the synthesiser and forgets its failure, so the next
-// StartSynth searches again (tests switch soundfonts with it).
+// StartSynth searches again (tests switch soundfonts with it). Nothing may be rendering from
+// the synthesiser meanwhile: the sequencer's MidiReleaseSynth calls it under its own lock.
 void ReleaseSynth();
 
 // ---- the synthesiser's input and output, for the sequencer ----------------------------------
+// Each does nothing (renders silence, counts no voice) for a null synthesiser.
 
 // A channel message: status 0x80..0xEF with its one or two data bytes.
 void SynthChannelMessage(fluid_synth_t* synth, int status, int data1, int data2);

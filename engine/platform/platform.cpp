@@ -1,8 +1,11 @@
 // The table of backends, the choice among them, and the thin wrappers that forward each service to the chosen driver.
 #include "platform/platform.h"
 #include "platform/audio.h"
+#include "platform/scripted_input.h"
+#include "platform/threads.h"
 #include "platform/trace.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,18 +46,43 @@ bool Select(const char* name) {
 }
 
 void Shutdown() {
+  StopScriptedInput();
   if (started) {
     DropPreparedAudio();  // an output opened early for a program that ends before using it
+    // Every thread of ours ends before SDL stops under it.
+    StopThreads();
+    TraceStartup("threads stopped");
     driver->quit();
   }
   started = false;
 }
 
 const Driver& Current() { return *driver; }
-const Script* CurrentScript() { return driver->script; }
-void LetTimePass(uint32_t ms) { driver->letTimePass(ms); }
+// With scripted input on, the runner drives that; the clock, keys and controllers are its.
+const Script* CurrentScript() { return ScriptedInputOn() ? ScriptedInput() : driver->script; }
+void LetTimePass(uint32_t ms) {
+  if (ScriptedInputOn())
+    ScriptedInput()->advanceClock(ms);
+  else
+    driver->letTimePass(ms);
+}
 
-uint32_t Milliseconds() { return driver->milliseconds(); }
+namespace {
+// Set on the main thread while other threads may read the clock.
+std::atomic<void (*)(uint32_t)> clockWatcher{nullptr};
+bool (*joystickSource)(int id, JoystickReading* out) = nullptr;
+}  // namespace
+
+void SetClockWatcher(void (*watcher)(uint32_t ms)) {
+  clockWatcher.store(watcher, std::memory_order_release);
+}
+void SetJoystickSource(bool (*read)(int id, JoystickReading* out)) { joystickSource = read; }
+
+uint32_t Milliseconds() {
+  const uint32_t ms = ScriptedInputOn() ? ScriptedClock() : driver->milliseconds();
+  if (auto watcher = clockWatcher.load(std::memory_order_acquire)) watcher(ms);
+  return ms;
+}
 uint64_t Nanoseconds() { return driver->nanoseconds(); }
 bool CreateMainWindow(const char* title, int width, int height, const WindowOptions& options) {
   return driver->createWindow(title, width, height, options);
@@ -65,12 +93,26 @@ void MinimizeMainWindow() { driver->minimizeWindow(); }
 void SetWindowIcon(const uint32_t* argb, int width, int height) {
   driver->setWindowIcon(argb, width, height);
 }
-bool PeekMessage(Message* out) { return driver->peekMessage(out); }
+bool PeekMessage(Message* out) {
+  if (!ScriptedInputOn()) return driver->peekMessage(out);
+  // The script's keys and clicks first, then the window's own messages without the device's
+  // input; a loss of focus would stop the frames the script counts on.
+  if (TakeScriptedMessage(out)) return true;
+  while (driver->peekMessage(out))
+    if (!IsInputMessage(out->kind) && !(out->kind == kMsgActivateApp && out->wParam == 0))
+      return true;
+  return false;
+}
 void WaitMessage() { driver->waitMessage(); }
 void PostMessage(uint32_t kind, uintptr_t wParam, intptr_t lParam) {
-  driver->postMessage(Message{kind, wParam, lParam});
+  if (ScriptedInputOn() && IsInputMessage(kind))
+    PostScriptedMessage(Message{kind, wParam, lParam});
+  else
+    driver->postMessage(Message{kind, wParam, lParam});
 }
-bool KeyDown(int virtualKey) { return driver->keyDown(virtualKey); }
+bool KeyDown(int virtualKey) {
+  return ScriptedInputOn() ? ScriptedKeyDown(virtualKey) : driver->keyDown(virtualKey);
+}
 void ShowCursor(bool shown) { driver->showCursor(shown); }
 void SetCursorPos(int x, int y) { driver->setCursorPos(x, y); }
 void ConfineCursor(bool confined) { driver->confineCursor(confined); }
@@ -93,7 +135,12 @@ PixelFormat DisplayFormatFromEnvironment() {
 void EnableIme(bool enabled) { driver->enableIme(enabled); }
 bool ReadJoystick(int id, JoystickReading* out) {
   if (id < 0 || id >= kJoystickCount) return false;
-  return driver->readJoystick(id, out);
+  if (joystickSource) return joystickSource(id, out);
+  return ReadJoystickDevice(id, out);
+}
+bool ReadJoystickDevice(int id, JoystickReading* out) {
+  if (id < 0 || id >= kJoystickCount) return false;
+  return ScriptedInputOn() ? ReadScriptedJoystick(id, out) : driver->readJoystick(id, out);
 }
 
 }  // namespace vuPlatform

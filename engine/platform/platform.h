@@ -114,6 +114,8 @@ struct Script {
   void (*attachJoystick)(int id, bool attached);  // ids outside 0..1 are ignored
   void (*setJoystickAxis)(int id, int axis, int value);  // axis 0 = X, 1 = Y; 0..65535
   void (*setJoystickButton)(int id, int button, bool down);  // button 1..32
+  // Plugs a device into slot id whose rest (and first position) is (restX, restY).
+  void (*attachJoystickAt)(int id, int restX, int restY);
 };
 
 // One backend: its name, the window and its events, the audio output, the MIDI output and the
@@ -221,6 +223,13 @@ PixelFormat DisplayFormat();
 PixelFormat DisplayFormatFromEnvironment();
 void EnableIme(bool enabled);  // switches the input method's text composition on or off
 bool ReadJoystick(int id, JoystickReading* out);  // false for an id outside 0..1
+
+// A session recorder sees what the engine reads from outside and pins it per frame. The clock
+// watcher hears every reading of Milliseconds (from any thread: it must sort them out itself);
+// a joystick source answers ReadJoystick in the driver's place. nullptr: none.
+void SetClockWatcher(void (*watcher)(uint32_t ms));
+void SetJoystickSource(bool (*read)(int id, JoystickReading* out));
+bool ReadJoystickDevice(int id, JoystickReading* out);  // the driver's own answer, ids checked
 
 // The sdl driver's millisecond counter runs from an origin on its monotonic clock (its
 // nanoseconds), taken when the program starts. Tests move the origin back to stand for a

@@ -16,6 +16,7 @@
 
 #include "sound/device.h"
 #include "sound/midi_file.h"
+#include "platform/audio.h"
 #include "platform/midi_synth.h"
 #include "platform/platform.h"
 
@@ -47,6 +48,8 @@ struct Player {
   // and rate of each. They are made, unheard, before the synthesiser is used for anything else.
   std::vector<std::pair<int, int>> owed;
   int64_t owedFrames = 0;
+  // With no output pulling the music, it follows the clock: the time it has been moved to.
+  uint32_t clockMark = 0;
   float left[kBlock] = {};
   float right[kBlock] = {};
 };
@@ -167,15 +170,21 @@ void ChangeRate(int rate) {
   player.rate = rate;
 }
 
-// The render itself (lock held). A null accumulator renders for nothing.
-void RenderLocked(int32_t* accumulator, int frames, int channels, int rate, float level,
-                  bool wait) {
+// The render itself (lock held). A null accumulator renders for nothing; without the
+// synthesiser (clockOnly) the piece only moves on in time.
+void RenderLocked(int32_t* accumulator, int frames, int channels, int rate, float level, bool wait,
+                  bool clockOnly = false) {
   bool advancing = player.piece && player.playing;
-  // The font is read when music is first to be heard, not when a piece is opened: a program
-  // that never renders sound never pays for it.
-  if (advancing) StartSynth(rate);
-  fluid_synth_t* synth = ReadySynth(wait, rate);
-  if (synth == nullptr) return;
+  fluid_synth_t* synth = nullptr;
+  if (!clockOnly) {
+    // The font is read when music is first to be heard, not when a piece is opened: a program
+    // that never renders sound never pays for it.
+    if (advancing) StartSynth(rate);
+    synth = ReadySynth(wait, rate);
+    // While the font loads the piece waits for it; with no synthesiser to be had at all it
+    // goes on in silence, so that it still ends, notifies and loops in time.
+    if (synth == nullptr && !SynthUnavailable()) return;
+  }
   ChangeRate(rate);
   ApplyPending(synth);
   bool ended = false;
@@ -193,8 +202,10 @@ void RenderLocked(int32_t* accumulator, int frames, int channels, int rate, floa
       return;  // nothing sounds: the accumulator keeps its silence
     }
     int n = static_cast<int>(std::min<int64_t>(span, frames));
-    SynthRender(synth, n, player.left, player.right);
-    Mix(accumulator, n, channels, level);
+    if (synth != nullptr) {
+      SynthRender(synth, n, player.left, player.right);
+      Mix(accumulator, n, channels, level);
+    }
     if (accumulator != nullptr) accumulator += static_cast<ptrdiff_t>(n) * channels;
     frames -= n;
     if (advancing) player.position += n;
@@ -296,6 +307,7 @@ bool MidiPlay(bool notify) {
   std::lock_guard<std::mutex> guard(player.lock);
   Settle();
   if (!player.piece) return false;
+  if (!player.playing) player.clockMark = Milliseconds();
   if (player.continuing) {
     player.continuing = false;  // adopt the pass that is already sounding
   } else {
@@ -355,6 +367,29 @@ void MidiReset() {
   player.pending = kNothing;
   player.reported.clear();
   PrepareSynth({}, 0);
+}
+
+void MidiFollowClock() {
+  std::lock_guard<std::mutex> guard(player.lock);
+  const uint32_t now = Milliseconds();
+  const uint32_t elapsed = now - player.clockMark;
+  player.clockMark = now;
+  // An open output pulls the music itself, in step with what is heard.
+  if (AudioIsOpen() || !player.piece || !player.playing || elapsed == 0) return;
+  Settle();
+  // Moved in steps of at most a second, so a long pause never renders as one call.
+  int64_t frames = FrameAt(int64_t{elapsed} * 1000, player.rate);
+  while (frames > 0) {
+    const int n = static_cast<int>(std::min<int64_t>(frames, player.rate));
+    RenderLocked(nullptr, n, 2, player.rate, 0.0f, false, true);
+    frames -= n;
+  }
+}
+
+void MidiReleaseSynth() {
+  std::lock_guard<std::mutex> guard(player.lock);
+  Settle();
+  ReleaseSynth();
 }
 
 // ---- rendering (mixer thread)

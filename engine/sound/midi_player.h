@@ -40,6 +40,15 @@ void MidiSetLoop(bool loop);
 // nothing from the synthesiser meanwhile, so its audio thread never waits for the disk.
 void MidiRender(int32_t* accumulator, int frames, int channels, int rate, float level);
 
+// With no output open (no sound device) nothing pulls the music: this moves the piece on by
+// the time passed on the platform's clock since the last call, silently, with its end, its
+// notification and its loop as when heard. Nothing when an output is open. The message pump
+// calls it every turn.
+void MidiFollowClock();
+
+// Frees the synthesiser (vuPlatform::ReleaseSynth) while no render uses it.
+void MidiReleaseSynth();
+
 // Where the player is in the current pass of the piece, in microseconds.
 int64_t MidiPosition();
 

@@ -70,7 +70,10 @@ constexpr Kernel kKernels[2][2][2] = {
 };
 
 // Clips the sum once. The clip goes into a word array first, a loop the compiler turns into
-// packed saturating instructions, and is then copied to the output bytes in one go.
+// packed saturating instructions, and is then copied to the output bytes in one go. There is
+// no limiter: every sum within full scale goes out exactly as mixed, and one that is not has
+// no sample nearer to it than full scale, so the clip is all a stage that leaves in-range
+// sums alone could do. Headroom is the sounds' own levels' business.
 void Saturate(const int32_t* acc, int samples, int bits, uint8_t* out) {
   int16_t words[Mixer::kBlockFrames * 2];
   for (int i = 0; i < samples; ++i)

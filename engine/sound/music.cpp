@@ -105,6 +105,7 @@ void SetMusicCommandObserver(void (*see)(const char* command)) { observer = see;
 
 int SendMusicCommand(const char* command, char* reply, int replySize) {
   Answer(reply, replySize, "");
+  vuSound::MidiFollowClock();  // without a sound device, the piece is where the clock says
   if (observer != nullptr && command != nullptr) observer(command);
   Words w;
   if (command == nullptr || !Split(command, &w) || w.count < 2) return kMusicUnknownCommand;
@@ -119,7 +120,9 @@ int SendMusicCommand(const char* command, char* reply, int replySize) {
 int InitMusic() {
   state.musicOpen = 0;
   state.musicLoop = 1;
-  vuSound::MidiSetLoop(true);
+  // With musicOpen 0 the end of a piece still playing is ignored (OnMusicNotify is not
+  // called): the sequencer must not go on from its start early, and stops at its end.
+  vuSound::MidiSetLoop(false);
   return 1;
 }
 

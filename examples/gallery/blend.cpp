@@ -21,12 +21,7 @@ int Level(float period) { return static_cast<int>(Sweep(period) * 31 + 0.5f); }
 
 using Effect = void (*)(int x, int y, int obj, int l, int t, int r, int b);
 
-void Label(int x, int y, const char* text) {
-  vuDraw::CreateFont(1, 12, 0, 0, 0, 0);
-  vuDraw::SetTextColors(0xF0F0F0, 0, 1);
-  vuDraw::PutText(x, y, text);
-  vuDraw::DeleteFont();
-}
+void Label(int x, int y, const char* text) { gallery::Label(x, y, "%s", text); }
 
 // Column c (0..2) and row r (0..1) of the page's six cells.
 int CellX(int c) { return 16 + c * (kCell + 16); }
@@ -326,10 +321,15 @@ void Glows() {
 
 }  // namespace
 
-GALLERY_PAGE(100, "blend: DrawHalf, DrawAlpha, DrawAlphaRGB", nullptr, HalfAndAlpha);
-GALLERY_PAGE(101, "blend: DrawCrossFade, DrawCrossFadeRGB", nullptr, CrossFades);
-GALLERY_PAGE(102, "blend: DrawAlphaGradient, DrawCrossFadeGradient", nullptr, Gradients);
-GALLERY_PAGE(103, "blend: DrawAdd, DrawAddLevel, DrawSubtract", nullptr, AddAndSubtract);
-GALLERY_PAGE(104, "blend: brightness, darken, channels, grey", nullptr, BrightnessAndChannels);
-GALLERY_PAGE(105, "blend: DrawBlur, DrawSoftEdge, DrawDisplace", nullptr, BlurAndEdges);
-GALLERY_PAGE(106, "blend: DrawGlow", nullptr, Glows);
+GALLERY_PAGE(100, "blend-half-alpha", "blend: DrawHalf, DrawAlpha, DrawAlphaRGB", nullptr,
+             HalfAndAlpha);
+GALLERY_PAGE(101, "blend-crossfade", "blend: DrawCrossFade, DrawCrossFadeRGB", nullptr, CrossFades);
+GALLERY_PAGE(102, "blend-gradient", "blend: DrawAlphaGradient, DrawCrossFadeGradient", nullptr,
+             Gradients);
+GALLERY_PAGE(103, "blend-add-subtract", "blend: DrawAdd, DrawAddLevel, DrawSubtract", nullptr,
+             AddAndSubtract);
+GALLERY_PAGE(104, "blend-brightness", "blend: brightness, darken, channels, grey", nullptr,
+             BrightnessAndChannels);
+GALLERY_PAGE(105, "blend-blur-edge-displace", "blend: DrawBlur, DrawSoftEdge, DrawDisplace",
+             nullptr, BlurAndEdges);
+GALLERY_PAGE(106, "blend-glow", "blend: DrawGlow", nullptr, Glows);

@@ -24,6 +24,10 @@ int stream = -1;
 int shown[kShown] = {};
 int nextView = 0;
 int frames = 0;
+// The bytes played since the page was turned to: the stream's play position runs round its
+// ring of four seconds, so each frame adds how far it moved on.
+uint64_t played = 0;
+uint32_t lastPosition = 0;
 bool made = false;
 bool imagesPacked = false;  // vuDraw::Convert refuses on a desktop of 16 bits or fewer
 
@@ -89,6 +93,16 @@ void Enter() {
   if (stream < 0) stream = vuSound::LoadStream("TUNE.WAV", 0);
   vuSound::PlayLoop(stream, 0);
   frames = 0;
+  played = 0;
+  lastPosition = vuSound::GetPosition(stream);
+}
+
+void CountPlayed() {
+  const uint32_t ring = stream >= 0 ? vuSound::state.sounds[stream].stream.bufferSize : 0;
+  const uint32_t position = vuSound::GetPosition(stream);
+  if (ring != 0 && position < ring && lastPosition < ring)
+    played += (position + ring - lastPosition) % ring;
+  lastPosition = position;
 }
 
 void Leave() { vuSound::Stop(stream, -1); }
@@ -107,21 +121,28 @@ void Frame() {
   }
   for (int i = 0; i < kShown; ++i)
     if (shown[i] != 0) vuDraw::Draw(i * 160, 120, shown[i], 0, 0, 160, 160);
-  char line[96];
-  if (imagesPacked) {
-    std::snprintf(line, sizeof line, "TUNE.WAV streamed: %u bytes played, VIEW%d.BMP loaded",
-                  vuSound::GetPosition(stream), (nextView - 1) % kViews + 1);
-  } else {
-    std::snprintf(line, sizeof line, "TUNE.WAV streamed: %u bytes played (no image pack: "
-                  "the desktop has 16 bits)", vuSound::GetPosition(stream));
-  }
+  CountPlayed();
+  char sound[96], images[96];
+  if (vuSound::state.soundDevice == 0 || stream < 0)
+    std::snprintf(sound, sizeof sound, "sound pack: no audio device, so TUNE.WAV is not played");
+  else
+    std::snprintf(sound, sizeof sound, "sound pack: TUNE.WAV streamed, %llu bytes played",
+                  static_cast<unsigned long long>(played));
+  if (imagesPacked)
+    std::snprintf(images, sizeof images, "image pack: VIEW%d.BMP loaded, one every half second",
+                  (nextView - 1) % kViews + 1);
+  else
+    std::snprintf(images, sizeof images,
+                  "image pack: none (Convert wants a desktop above 16 bits)");
   vuDraw::CreateFont(1, 16, 0, 0, 0, 0);
   vuDraw::SetTextColors(0xE0F0FF, 0, 1);
-  vuDraw::PutText(16, 320, line);
+  vuDraw::PutText(16, 300, sound);
+  vuDraw::PutText(16, 320, images);
   vuDraw::DeleteFont();
 }
 
 }  // namespace
 
-GALLERY_PAGE_LEAVING(400, "packs: pictures from an image pack, a tune streamed from a sound pack",
-                     Enter, Frame, Leave);
+GALLERY_PAGE_LEAVING(400, "packs",
+                     "packs: pictures from an image pack, a tune streamed from a sound pack", Enter,
+                     Frame, Leave);

@@ -37,13 +37,18 @@ void Sky(Image& img) {
     for (int x = 0; x < 840; ++x) img.Set(x, y, Banded(bands, 7, std::pow(y / 560.0, 1.4), x, y));
 }
 
+// The HUD's texts lie on screen rows 5 to 21. The game shows the sky from row 40 of the sheet,
+// bobbing 20 rows either way, so sheet rows above kHudClear can pass under them: the moon and
+// the clouds stay below it, and only dim stars are there.
+constexpr int kHudClear = 90;
+
 void Stars(Image& img) {
   Lcg rng{20240917u};
   const Rgb dim = Hex(0x8a88c0), mid = Hex(0xc8d0ff), bright = Hex(0xffffff), warm = Hex(0xfff0b0);
   for (int i = 0; i < 420; ++i) {
     const int x = rng.Next(840), y = rng.Next(470);
     const int kind = rng.Next(100);
-    if (kind < 60) {
+    if (kind < 60 || y < kHudClear) {
       img.Set(x, y, dim);
     } else if (kind < 88) {
       img.Set(x, y, kind % 2 ? mid : warm);
@@ -61,23 +66,24 @@ void Stars(Image& img) {
 }
 
 void Moon(Image& img) {
-  const double cx = 648, cy = 96, r = 30;
+  // Right of the title's logo, and with its glow below the HUD's rows.
+  const double r = 30, halo = 14, cx = 668, cy = kHudClear + r + halo - 10;
   const Rgb glow = Hex(0x3a3070);
-  for (int y = 40; y < 160; ++y) {
-    for (int x = 590; x < 710; ++x) {
+  for (int y = static_cast<int>(cy - r - halo); y <= cy + r + halo; ++y) {
+    for (int x = static_cast<int>(cx - r - halo); x <= cx + r + halo; ++x) {
       const double d = std::hypot(x - cx, y - cy);
       if (d <= r) {
         // Lit from the lower left; a few craters.
         const double shade = ((x - cx) + (cy - y)) / (2 * r);
         const Rgb lit[] = {Hex(0xfff8d8), Hex(0xfff0b8), Hex(0xf0d890)};
         Rgb c = Banded(lit, 3, 0.5 + shade * 0.8, x, y);
-        const double craters[][3] = {{640, 86, 6}, {660, 106, 4}, {634, 110, 3}, {656, 80, 3}};
+        const double craters[][3] = {{-8, -10, 6}, {12, 10, 4}, {-14, 14, 3}, {8, -16, 3}};
         for (const auto& k : craters)
-          if (std::hypot(x - k[0], y - k[1]) < k[2]) c = Hex(0xe8c888);
+          if (std::hypot(x - cx - k[0], y - cy - k[1]) < k[2]) c = Hex(0xe8c888);
         img.Set(x, y, c);
-      } else if (d <= r + 14) {
+      } else if (d <= r + halo) {
         const Rgb base = img.At(x, y);
-        const double t = 1.0 - (d - r) / 14.0;
+        const double t = 1.0 - (d - r) / halo;
         if (t * 0.9 > Bayer(x, y) + 0.25) img.Set(x, y, Mix(base, glow, 0.7));
       }
     }
@@ -114,6 +120,11 @@ void Cloud(Image& img, double x0, double y0, double scale, uint32_t seed) {
   }
 }
 
+// The title's credit line lies on screen rows 466 to 476, columns 92 to 557: with the sky's bob
+// that is sheet rows 486 to 536, columns 192 to 657. The houses below it sleep (dark windows),
+// so the line never runs over a lit one; the houses either side keep theirs lit.
+bool UnderCredits(int x) { return x >= 186 && x < 664; }
+
 void Town(Image& img) {
   // Rolling hills, then a row of little houses with lit windows along the bottom.
   const Rgb hill = Hex(0x1a1438), hillTop = Hex(0x2c2050), house = Hex(0x120e2a),
@@ -131,7 +142,10 @@ void Town(Image& img) {
     for (int k = 0; k < w / 2 + 2; ++k) img.Fill(x - 2 + k, top - k / 1, w + 4 - 2 * k, 1, roof);
     for (int wy = top + 5; wy + 4 < base - 3; wy += 9)
       for (int wx = x + 4; wx + 4 < x + w - 2; wx += 8)
-        if (rng.Next(3) > 0) img.Fill(wx, wy, 3, 4, rng.Next(4) ? window : windowDim);
+        if (rng.Next(3) > 0) {
+          const Rgb lit = rng.Next(4) ? window : windowDim;
+          img.Fill(wx, wy, 3, 4, UnderCredits(wx) || UnderCredits(wx + 2) ? house : lit);
+        }
     x += w + 4 + rng.Next(30);
   }
 }

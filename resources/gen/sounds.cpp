@@ -23,21 +23,47 @@ struct Noise {
   }
 };
 
-double Pulse(double phase, double duty) { return phase - std::floor(phase) < duty ? 1.0 : -1.0; }
-double Triangle(double phase) {
-  const double p = phase - std::floor(phase);
-  return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+// Band-limited waveforms, summed from their harmonics: every partial above 0.35 of the sample
+// rate fades out and none reaches 0.45 of it, so nothing folds back below the Nyquist limit as
+// a naive square's corners would; and with the constant term left out none carries an offset.
+double HarmonicWeight(double partialHz, int rate) {
+  const double f = partialHz / rate;
+  if (f <= 0.35) return 1.0;
+  if (f >= 0.45) return 0.0;
+  return 0.5 + 0.5 * std::cos(kPi * (f - 0.35) / 0.10);
+}
+
+// A pulse of `duty` (the fraction of the period at +1, the rest at -1), less its mean 2 duty - 1.
+double Pulse(double phase, double duty, double hz, int rate) {
+  const double centre = phase - duty / 2;
+  double v = 0;
+  for (int n = 1; n * hz < 0.45 * rate; ++n) {
+    const double w = HarmonicWeight(n * hz, rate);
+    v += w * 4 / (n * kPi) * std::sin(n * kPi * duty) * std::cos(2 * kPi * n * centre);
+  }
+  return v;
+}
+
+// A triangle from -1 at phase 0 to +1 at phase 0.5: odd cosine partials falling as 1 / n^2.
+double Triangle(double phase, double hz, int rate) {
+  double v = 0;
+  for (int n = 1; n * hz < 0.45 * rate; n += 2)
+    v -= HarmonicWeight(n * hz, rate) * 8 / (kPi * kPi * n * n) * std::cos(2 * kPi * n * phase);
+  return v;
 }
 
 // An oscillator whose frequency may change every sample; the phase carries across.
 struct Osc {
   double phase = 0;
-  double rate;
+  int rate;
   double Step(double hz) {
     const double p = phase;
     phase += hz / rate;
+    phase -= std::floor(phase);
     return p;
   }
+  double Pulse(double hz, double duty) { return ::Pulse(Step(hz), duty, hz, rate); }
+  double Triangle(double hz) { return ::Triangle(Step(hz), hz, rate); }
 };
 
 // Repeats the signal `times` more, each `delay` seconds later and `gain` times as loud.
@@ -50,12 +76,38 @@ void Echo(std::vector<double>& s, int rate, double delay, double gain, int times
 }
 
 // Scales to a peak of `peak` and fades the last few milliseconds so the end does not click.
-void Finish(std::vector<double>& s, int rate, double peak) {
+void Scale(std::vector<double>& s, double peak) {
   double m = 1e-9;
   for (double v : s) m = std::max(m, std::fabs(v));
   for (double& v : s) v *= peak / m;
+}
+
+// Takes out what is left of a constant offset (an envelope over an uneven wave leaves some),
+// spread over the sound in proportion to its own smoothed loudness: the correction is heard
+// nowhere, starts and ends with the sound and leaves no step at either end.
+void RemoveOffset(std::vector<double>& s, int rate) {
+  if (s.empty()) return;
+  std::vector<double> weight(s.size());
+  const double smooth = 1.0 / (rate * 0.004);
+  double level = 0, total = 0, sum = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    level += (std::fabs(s[i]) - level) * smooth;
+    weight[i] = level;
+    total += level;
+    sum += s[i];
+  }
+  if (total <= 0) return;
+  for (size_t i = 0; i < s.size(); ++i) s[i] -= sum * weight[i] / total;
+}
+
+// Fades the last few milliseconds so the end does not click, takes the offset out and scales
+// to a peak of `peak` (of full scale).
+void Finish(std::vector<double>& s, int rate, double peak) {
+  Scale(s, 1.0);
   const size_t fade = static_cast<size_t>(rate * 0.006);
   for (size_t i = 0; i < fade && i < s.size(); ++i) s[s.size() - 1 - i] *= double(i) / fade;
+  RemoveOffset(s, rate);
+  Scale(s, peak);
 }
 
 // Soft saturation: lifts the quiet tail of a long sound without clipping its peaks.
@@ -69,20 +121,31 @@ double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // ---- the effects -------------------------------------------------------------------------------
 
+// Peak levels (of full scale), set for the mix the game makes: the shot fires up to several
+// times a second and an enemy's burst starts in the frame its shot lands, so shot, burst and
+// the music's loudest moments add up, and their sum stays below -1 dBFS; the music (about
+// -25 dBFS RMS) stays within a few decibels of the effects.
+constexpr double kLevelCursor = 0.34;
+constexpr double kLevelStart = 0.40;
+constexpr double kLevelSelect = 0.32;
+constexpr double kLevelShot = 0.28;
+constexpr double kLevelBurst = 0.32;
+constexpr double kLevelCrash = 0.36;
+
 // Menu cursor: a bright two-step "pi-pu" blip with a short echo.
 std::vector<double> Cursor(int rate, size_t n) {
   std::vector<double> s(n);
-  Osc osc{0, double(rate)};
+  Osc osc{0, rate};
   const double notes[2] = {MidiHz(95), MidiHz(100)};  // B6, E7
   for (size_t i = 0; i < n; ++i) {
     const double t = double(i) / rate;
     if (t > 0.09) break;
     const double hz = notes[t < 0.035 ? 0 : 1];
     const double env = std::exp(-t * 18) * std::min(1.0, t * 800);
-    s[i] = 0.7 * Pulse(osc.Step(hz), 0.25) * env + 0.3 * std::sin(2 * kPi * hz * t) * env;
+    s[i] = 0.7 * osc.Pulse(hz, 0.25) * env + 0.3 * std::sin(2 * kPi * hz * t) * env;
   }
   Echo(s, rate, 0.11, 0.38, 3);
-  Finish(s, rate, 0.8);
+  Finish(s, rate, kLevelCursor);
   return s;
 }
 
@@ -91,64 +154,64 @@ std::vector<double> Start(int rate, size_t n) {
   std::vector<double> s(n);
   const double arp[] = {72, 76, 79, 84, 88, 91};  // C5 E5 G5 C6 E6 G6
   const double step = 0.055;
-  Osc a{0, double(rate)}, b{0, double(rate)}, c{0, double(rate)};
+  Osc a{0, rate}, b{0, rate}, c{0, rate};
   for (size_t i = 0; i < n; ++i) {
     const double t = double(i) / rate;
     const int k = static_cast<int>(t / step);
     double v = 0;
     if (k < 6) {
       const double local = t - k * step;
-      v = Pulse(a.Step(MidiHz(arp[k])), 0.5) * std::exp(-local * 10) * 0.8;
+      v = a.Pulse(MidiHz(arp[k]), 0.5) * std::exp(-local * 10) * 0.8;
     } else {
       const double local = t - 6 * step;
       const double vib = 1.0 + 0.006 * std::sin(2 * kPi * 7 * local);
       const double env = std::exp(-local * 3.2);
-      v = (Pulse(a.Step(MidiHz(96) * vib), 0.25) * 0.45 +
-           Pulse(b.Step(MidiHz(91) * vib), 0.5) * 0.3 + Triangle(c.Step(MidiHz(84) * vib)) * 0.5) *
+      v = (a.Pulse(MidiHz(96) * vib, 0.25) * 0.45 + b.Pulse(MidiHz(91) * vib, 0.5) * 0.3 +
+           c.Triangle(MidiHz(84) * vib) * 0.5) *
           env;
     }
     s[i] = v;
   }
   Echo(s, rate, 0.07, 0.3, 2);
-  Finish(s, rate, 0.85);
+  Finish(s, rate, kLevelStart);
   return s;
 }
 
 // Select chime: one short, clean "pi".
 std::vector<double> Select(int rate, size_t n) {
   std::vector<double> s(n);
-  Osc osc{0, double(rate)};
+  Osc osc{0, rate};
   for (size_t i = 0; i < n; ++i) {
     const double t = double(i) / rate;
     const double hz = MidiHz(91) * (t < 0.008 ? 0.94 + t * 7.5 : 1.0);  // a tiny upward scoop
     const double env = std::exp(-t * 28) * std::min(1.0, t * 1500);
-    s[i] = (0.6 * std::sin(2 * kPi * osc.phase) + 0.4 * Pulse(osc.phase, 0.5)) * env;
-    osc.Step(hz);
+    const double sine = std::sin(2 * kPi * osc.phase);
+    s[i] = (0.6 * sine + 0.4 * osc.Pulse(hz, 0.5)) * env;
   }
-  Finish(s, rate, 0.8);
+  Finish(s, rate, kLevelSelect);
   return s;
 }
 
 // The cannon's shot: a falling "pew" with a breath of noise.
 std::vector<double> Shot(int rate, size_t n) {
   std::vector<double> s(n);
-  Osc osc{0, double(rate)};
+  Osc osc{0, rate};
   Noise noise{12345u};
   for (size_t i = 0; i < n; ++i) {
     const double t = double(i) / rate;
     const double hz = 1500 * std::exp(-t * 9.0) + 160;
     const double duty = 0.5 - 0.38 * std::min(1.0, t / 0.2);
     const double env = std::exp(-t * 10) * std::min(1.0, t * 2000);
-    s[i] = (0.85 * Pulse(osc.Step(hz), duty) + 0.15 * noise.Next() * std::exp(-t * 40)) * env;
+    s[i] = (0.85 * osc.Pulse(hz, duty) + 0.15 * noise.Next() * std::exp(-t * 40)) * env;
   }
-  Finish(s, rate, 0.75);
+  Finish(s, rate, kLevelShot);
   return s;
 }
 
 // An enemy bursts: a soft "pop" (a falling thump) inside a short burst of filtered noise.
 std::vector<double> Burst(int rate, size_t n) {
   std::vector<double> s(n);
-  Osc osc{0, double(rate)};
+  Osc osc{0, rate};
   Noise noise{777u};
   double low = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -159,14 +222,14 @@ std::vector<double> Burst(int rate, size_t n) {
     const double env = std::exp(-t * 13) * std::min(1.0, t * 3000);
     s[i] = (0.65 * low * 1.6 + 0.55 * thump) * env;
   }
-  Finish(s, rate, 0.9);
+  Finish(s, rate, kLevelBurst);
   return s;
 }
 
 // The cannon is hit: a long, heavy rumble with crackle and a sinking tone.
 std::vector<double> Crash(int rate, size_t n) {
   std::vector<double> s(n);
-  Osc osc{0, double(rate)};
+  Osc osc{0, rate};
   Noise noise{4242u};
   double low = 0, lower = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -176,12 +239,12 @@ std::vector<double> Crash(int rate, size_t n) {
     low += (raw - low) * cut;
     lower += (low - lower) * 0.08;
     const double crackle = (raw > 0.985 || raw < -0.985) ? raw * std::exp(-t * 3) : 0.0;
-    const double tone = Triangle(osc.Step(300 * std::exp(-t * 3) + 40)) * std::exp(-t * 5);
+    const double tone = osc.Triangle(300 * std::exp(-t * 3) + 40) * std::exp(-t * 5);
     const double env = std::exp(-t * 2.6) * std::min(1.0, t * 2000);
     s[i] = (1.2 * low + 1.0 * lower + 0.9 * crackle + 0.35 * tone) * env;
   }
   Drive(s, 2.5);
-  Finish(s, rate, 0.9);
+  Finish(s, rate, kLevelCrash);
   return s;
 }
 

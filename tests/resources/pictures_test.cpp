@@ -145,6 +145,36 @@ TEST(Pictures, NoPixelTurnsTransparentAt16Bits) {
   EXPECT_EQ(holes, 0);
 }
 
+// A patch of the sheet bright enough to wash out light text drawn over it: a 2 x 2 block whose
+// every pixel has a channel above half. A lone star is one pixel and no patch.
+int BrightPatches(const Picture& p, const Box& area) {
+  auto bright = [&](int x, int y) {
+    const restest::Rgb c = p.At(x, y);
+    return std::max({c.r, c.g, c.b}) > 0x80;
+  };
+  int patches = 0;
+  for (int y = area.top; y + 1 < area.bottom; ++y)
+    for (int x = area.left; x + 1 < area.right; ++x)
+      patches += bright(x, y) && bright(x + 1, y) && bright(x, y + 1) && bright(x + 1, y + 1);
+  return patches;
+}
+
+// The HUD's texts (screen rows 5 to 21) and the title's credit line (rows 466 to 476, columns 92
+// to 557) stay legible wherever the bobbing, scrolling sky lies under them: nothing there brighter
+// than a star, neither the moon nor a cloud's lit top nor a lit window.
+TEST(Pictures, NothingBrightLiesUnderTheHudOrTheCreditLine) {
+  const Picture back = BuiltinPicture("IMG_BACK");
+  ASSERT_TRUE(back.Valid());
+  const Box& rest = layout::kSkyWindowRest;
+  const Box& reach = layout::kSkyWindowReach;
+  constexpr int kWobble = 20;
+  const Box hud{reach.left, rest.top - kWobble + 5, reach.right, rest.top + kWobble + 22};
+  EXPECT_EQ(BrightPatches(back, hud), 0);
+  const Box credits{rest.left + 92, rest.top - kWobble + 466, rest.left + 558,
+                    rest.top + kWobble + 477};
+  EXPECT_EQ(BrightPatches(back, credits), 0);
+}
+
 TEST(Pictures, AnimationFramesDifferFromEachOther) {
   const Picture p = BuiltinPicture("IMG_CHARA");
   ASSERT_TRUE(p.Valid());

@@ -50,6 +50,27 @@ double Peak(const std::string& w, size_t from, int bits) {
   return peak;
 }
 
+// The mean of the samples (of full scale): the constant offset a sound adds to the mix.
+double Mean(const std::string& w, size_t from, int bits) {
+  double sum = 0;
+  size_t count = 0;
+  for (size_t i = from; i + (bits / 8) <= w.size(); i += bits / 8, ++count)
+    sum += bits == 8 ? (static_cast<uint8_t>(w[i]) - 128) / 128.0
+                     : static_cast<int16_t>(Le(w, i, 2)) / 32768.0;
+  return count ? sum / count : 0;
+}
+
+// An offset shifts every sum the mixer makes towards one end of the range and thumps at the
+// sound's start and end; each effect keeps it below 0.002 of full scale.
+TEST(Sounds, NoneCarriesAConstantOffset) {
+  for (const Effect& e : kEffects) {
+    const std::string w = Builtin(vuSystem::kResourceWave, e.name);
+    const size_t data = w.compare(36, 4, "fact") == 0 ? 56 : 44;
+    ASSERT_GT(w.size(), data) << e.name;
+    EXPECT_LT(std::fabs(Mean(w, data, e.bits)), 0.002) << e.name;
+  }
+}
+
 TEST(Sounds, FiveUseThePlain44ByteLayoutWithTheirFormatAndLength) {
   for (const Effect& e : kEffects) {
     if (e.bytes == 0) continue;
@@ -59,7 +80,10 @@ TEST(Sounds, FiveUseThePlain44ByteLayoutWithTheirFormatAndLength) {
     EXPECT_EQ(Le(w, 40, 4), w.size() - 44) << e.name;
     EXPECT_NEAR(static_cast<double>(w.size()), static_cast<double>(e.bytes), e.bytes * 0.02)
         << e.name;
-    EXPECT_GT(Peak(w, 44, e.bits), 0.5) << e.name << " is nearly silent";
+    // Loud enough to be heard, quiet enough to leave the mix room (the game mixes several at once
+    // over the music).
+    EXPECT_GT(Peak(w, 44, e.bits), 0.2) << e.name << " is nearly silent";
+    EXPECT_LT(Peak(w, 44, e.bits), 0.5) << e.name;
   }
 }
 
@@ -77,7 +101,7 @@ TEST(Sounds, Push45CarriesAFactChunkBetweenFmtAndData) {
   const double seconds = data / 22050.0;
   EXPECT_GT(seconds, 0.6);
   EXPECT_LT(seconds, 1.5);
-  EXPECT_GT(Peak(w, 56, 8), 0.5);
+  EXPECT_GT(Peak(w, 56, 8), 0.2);
   // The same sound lies beside the executable, where the game looks for it.
   EXPECT_EQ(restest::BinaryFile("push45.wav"), w);
 }

@@ -33,18 +33,20 @@ inline std::string List(const char* type, const std::string& body) {
 
 }  // namespace sinefont
 
-// A SoundFont 2 file with one preset (bank 0, program 0) playing a looped sine wave: 100
-// samples a period at 44000 Hz, so key 69 sounds at 440 Hz.
-inline std::string SineSoundFont() {
+// The sine wave of the fonts below: 100 samples a period, 4400 samples (44 periods).
+inline constexpr int kSineFrames = 4400;
+inline double SineSample(int i) { return std::sin(2.0 * 3.14159265358979 * i / 100.0) * 16000.0; }
+
+// A soundfont with one preset (bank 0, program 0) playing one looped sample at 44000 Hz, so
+// the sine wave sounds at 440 Hz for key 69. smpl is the sample chunk's data and sampleEnd the
+// sample's end in it (in samples; in bytes for a compressed one, whose type has bit 0x10); the
+// version is 2 or 3 (compressed samples). Without pad, an odd-length sample chunk is written
+// without the pad byte RIFF asks for, as some tools do.
+inline std::string SoundFontWithSample(const std::string& smpl, uint32_t sampleEnd,
+                                       uint16_t sampleType, uint16_t version, bool pad = true) {
   using namespace sinefont;
-  constexpr int kFrames = 4400;
-  std::string samples;
-  for (int i = 0; i < kFrames + 46; ++i) {  // 46 zero frames after the sample, as required
-    double v = i < kFrames ? std::sin(2.0 * 3.14159265358979 * i / 100.0) * 16000.0 : 0.0;
-    Put16(samples, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))));
-  }
   std::string ifil, isng, inam;
-  Put16(ifil, 2);
+  Put16(ifil, version);
   Put16(ifil, 1);
   PutName(isng, "EMU8000", 8);
   PutName(inam, "sine", 6);
@@ -84,14 +86,30 @@ inline std::string SineSoundFont() {
     Put16(shdr, 0);
     Put16(shdr, type);
   };
-  sample("sine", kFrames, 1000, 4000, 44000, 69, 1);
+  sample("sine", sampleEnd, 1000, 4000, 44000, 69, sampleType);
   sample("EOS", 0, 0, 0, 0, 0, 0);
   std::string pdta = Chunk("phdr", phdr) + Chunk("pbag", pbag) + Chunk("pmod", pmod) +
                      Chunk("pgen", pgen) + Chunk("inst", inst) + Chunk("ibag", ibag) +
                      Chunk("imod", imod) + Chunk("igen", igen) + Chunk("shdr", shdr);
-  std::string body =
-      "sfbk" + List("INFO", info) + List("sdta", Chunk("smpl", samples)) + List("pdta", pdta);
-  return Chunk("RIFF", body);
+  std::string smplChunk = Chunk("smpl", smpl);
+  if (!pad && smpl.size() % 2 != 0) smplChunk.pop_back();
+  std::string sdta = "LIST";
+  Put32(sdta, static_cast<uint32_t>(4 + smplChunk.size()));
+  sdta += "sdta" + smplChunk;
+  std::string body = "sfbk" + List("INFO", info) + sdta + List("pdta", pdta);
+  std::string file = "RIFF";
+  Put32(file, static_cast<uint32_t>(body.size()));
+  return file + body;
+}
+
+// The SoundFont 2 file of the sine wave, its samples as 16-bit words.
+inline std::string SineSoundFont() {
+  std::string samples;
+  for (int i = 0; i < kSineFrames + 46; ++i) {  // 46 zero frames after the sample, as required
+    double v = i < kSineFrames ? SineSample(i) : 0.0;
+    sinefont::Put16(samples, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))));
+  }
+  return SoundFontWithSample(samples, kSineFrames, 1, 2);
 }
 
 }  // namespace vutest

@@ -187,11 +187,6 @@ __attribute__((always_inline)) inline void RunBlocks(uint16_t* row, int width, c
 }
 
 #if defined(__x86_64__)
-// clang counts the versions the loader picks among as unused.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#endif
 // A run is a handful of instructions (its record's load and split, its texel, its store), and
 // their count bounds the loop: with BMI, two records come in one 8-byte load and each field out
 // with one instruction.
@@ -205,9 +200,9 @@ __attribute__((target("avx2,bmi"), always_inline)) inline void TwoRuns(uint16_t*
   const Pixels8 b = Pixels8{} + texture[_bextr_u64(p, 32, 16)];
   std::memcpy(row + (p >> 48), &b, sizeof b);
 }
-__attribute__((target("avx2,bmi"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
-                                              const uint32_t* last, uint32_t whole,
-                                              const uint16_t* texture) {
+__attribute__((target("avx2,bmi"))) void RunRowAvx2(uint16_t* row, int width, const uint32_t* run,
+                                                    const uint32_t* last, uint32_t whole,
+                                                    const uint16_t* texture) {
   // The loop tests nothing but its end: eight runs cost one add and one compare-and-branch.
   const uint32_t* const eights = run + (whole & ~7u);
   for (; run != eights; run += 8) {
@@ -218,22 +213,40 @@ __attribute__((target("avx2,bmi"))) void RunRow(uint16_t* row, int width, const 
   }
   RunBlocks<Pixels8>(row, width, run, last, whole & 7u, texture);
 }
-__attribute__((target("default"))) void RunRow(uint16_t* row, int width, const uint32_t* run,
-                                               const uint32_t* last, uint32_t whole,
-                                               const uint16_t* texture) {
+void RunRowBase(uint16_t* row, int width, const uint32_t* run, const uint32_t* last,
+                uint32_t whole, const uint16_t* texture) {
   RunBlocks<Pixels8>(row, width, run, last, whole, texture);
 }
-__attribute__((target("avx2"))) void TurnTexture(const Surface& src, int width, int height,
-                                                 int offsetU, int offsetV, uint16_t* out) {
+__attribute__((target("avx2"))) void TurnTextureAvx2(const Surface& src, int width, int height,
+                                                     int offsetU, int offsetV, uint16_t* out) {
   TurnRows<Pixels16>(src, width, height, offsetU, offsetV, out);
 }
-__attribute__((target("default"))) void TurnTexture(const Surface& src, int width, int height,
-                                                    int offsetU, int offsetV, uint16_t* out) {
+void TurnTextureBase(const Surface& src, int width, int height, int offsetU, int offsetV,
+                     uint16_t* out) {
   TurnRows<Pixels8>(src, width, height, offsetU, offsetV, out);
 }
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+// The version for this processor, chosen at the first call through a pointer: the loader's
+// function versions are chosen before a sanitizer's run-time has started.
+bool HasAvx2Bmi() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0;
+  }();
+  return has;
+}
+void RunRow(uint16_t* row, int width, const uint32_t* run, const uint32_t* last, uint32_t whole,
+            const uint16_t* texture) {
+  static const auto chosen = HasAvx2Bmi() ? RunRowAvx2 : RunRowBase;
+  chosen(row, width, run, last, whole, texture);
+}
+void TurnTexture(const Surface& src, int width, int height, int offsetU, int offsetV,
+                 uint16_t* out) {
+  static const auto chosen = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? TurnTextureAvx2 : TurnTextureBase;
+  }();
+  chosen(src, width, height, offsetU, offsetV, out);
+}
 #else
 void TurnTexture(const Surface& src, int width, int height, int offsetU, int offsetV,
                  uint16_t* out) {

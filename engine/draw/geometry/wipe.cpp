@@ -45,48 +45,86 @@ bool AtSaved(const Rect& c, const Rect& s) {
   return c.left == s.left && c.top == s.top && c.right == s.right && c.bottom == s.bottom;
 }
 
+// The nine kinds come in four forms, each on one axis (the rows: top and bottom; the columns:
+// left and right) or on both.
+struct Axis {
+  int Rect::*low;
+  int Rect::*high;
+};
+constexpr Axis kRows{&Rect::top, &Rect::bottom};
+constexpr Axis kColumns{&Rect::left, &Rect::right};
+
+enum class Form {
+  kNone,  // an unknown kind: nothing moves and the wipe never ends
+  kEdge,  // kinds 1-4: one edge sweeps across the whole rectangle
+  kPair,  // kinds 5 and 6: both edges of one axis, from the midline out or back to it
+  kBoth,  // kind 7: both pairs at once, meeting at the centre when closing
+  kBand,  // kinds 8 and 9: a band about the midline across `axis`, then `other` opens or closes
+};
+
+struct Shape {
+  Form form = Form::kNone;
+  Axis axis = kRows;
+  Axis other = kColumns;
+  bool lowEdge = false;  // kEdge: the low edge (top, left) moves, else the high one
+};
+
+constexpr Shape kShapes[] = {
+    {},
+    {Form::kEdge, kRows, kColumns, true},   // 1: the top edge
+    {Form::kEdge, kRows, kColumns, false},  // 2: the bottom edge
+    {Form::kEdge, kColumns, kRows, true},   // 3: the left edge
+    {Form::kEdge, kColumns, kRows, false},  // 4: the right edge
+    {Form::kPair, kRows, kColumns, false},  // 5: top and bottom
+    {Form::kPair, kColumns, kRows, false},  // 6: left and right
+    {Form::kBoth, kRows, kColumns, false},  // 7: all four
+    {Form::kBand, kColumns, kRows, false},  // 8: a column band, then the rows
+    {Form::kBand, kRows, kColumns, false},  // 9: a row band, then the columns
+};
+
+const Shape& ShapeOf(int kind) { return kShapes[kind >= 1 && kind <= 9 ? kind : 0]; }
+
+int Middle(const Rect& s, Axis a) { return Mid(s.*a.low, s.*a.high); }
+
+bool AtSavedOn(const Rect& c, const Rect& s, Axis a) {
+  return c.*a.low == s.*a.low && c.*a.high == s.*a.high;
+}
+
+bool OpenAxis(Rect& c, const Rect& s, Axis a, int64_t d) {
+  return OpenPair(&(c.*a.low), &(c.*a.high), s.*a.low, s.*a.high, d);
+}
+
 // One frame of an opening wipe; true when complete.
-bool Open(Rect& c, const Rect& s, int kind, int64_t d) {
-  switch (kind) {
-    case 1:
-      Move(&c.top, -d);
-      if (c.top <= s.top) c.top = s.top;
-      return c.top == s.top;
-    case 2:
-      Move(&c.bottom, d);
-      if (c.bottom >= s.bottom) c.bottom = s.bottom;
-      return c.bottom == s.bottom;
-    case 3:
-      Move(&c.left, -d);
-      if (c.left <= s.left) c.left = s.left;
-      return c.left == s.left;
-    case 4:
-      Move(&c.right, d);
-      if (c.right >= s.right) c.right = s.right;
-      return c.right == s.right;
-    case 5:
-      return OpenPair(&c.top, &c.bottom, s.top, s.bottom, d);
-    case 6:
-      return OpenPair(&c.left, &c.right, s.left, s.right, d);
-    case 7:
-      OpenPair(&c.left, &c.right, s.left, s.right, d);
-      OpenPair(&c.top, &c.bottom, s.top, s.bottom, d);
+bool Open(Rect& c, const Rect& s, const Shape& k, int64_t d) {
+  switch (k.form) {
+    case Form::kEdge:
+      if (k.lowEdge) {
+        int& edge = c.*k.axis.low;
+        Move(&edge, -d);
+        if (edge <= s.*k.axis.low) edge = s.*k.axis.low;
+        return edge == s.*k.axis.low;
+      } else {
+        int& edge = c.*k.axis.high;
+        Move(&edge, d);
+        if (edge >= s.*k.axis.high) edge = s.*k.axis.high;
+        return edge == s.*k.axis.high;
+      }
+    case Form::kPair:
+      return OpenAxis(c, s, k.axis, d);
+    case Form::kBoth:
+      OpenAxis(c, s, kColumns, d);
+      OpenAxis(c, s, kRows, d);
       return AtSaved(c, s);
-    case 8:  // rows to full height first, then the columns
-      if (!(c.top == s.top && c.bottom == s.bottom))
-        OpenPair(&c.top, &c.bottom, s.top, s.bottom, d);
+    case Form::kBand:  // the band's own extent comes first, then the rest across it
+      if (!AtSavedOn(c, s, k.other))
+        OpenAxis(c, s, k.other, d);
       else
-        OpenPair(&c.left, &c.right, s.left, s.right, d);
+        OpenAxis(c, s, k.axis, d);
       return AtSaved(c, s);
-    case 9:  // columns to full width first, then the rows
-      if (!(c.left == s.left && c.right == s.right))
-        OpenPair(&c.left, &c.right, s.left, s.right, d);
-      else
-        OpenPair(&c.top, &c.bottom, s.top, s.bottom, d);
-      return AtSaved(c, s);
-    default:
-      return false;  // an unknown kind moves nothing and never ends
+    case Form::kNone:
+      break;
   }
+  return false;
 }
 
 // Closing kind 7: a pair that crosses meets at its midline.
@@ -113,41 +151,65 @@ void BandThenClose(int* bandLow, int* bandHigh, int mid, int half, int* low, int
 }
 
 // One frame of a closing wipe; true when nothing is visible.
-bool Close(Rect& c, const Rect& s, int kind, int64_t d) {
-  const int midX = Mid(s.left, s.right), midY = Mid(s.top, s.bottom);
-  switch (kind) {
-    case 1:
-      Move(&c.top, d);
-      return c.top >= s.bottom;
-    case 2:
-      Move(&c.bottom, -d);
-      return c.bottom <= s.top;
-    case 3:
-      Move(&c.left, d);
-      return c.left >= s.right;
-    case 4:
-      Move(&c.right, -d);
-      return c.right <= s.left;
-    case 5:
-      Move(&c.top, d);
-      Move(&c.bottom, -d);
-      return c.top >= c.bottom;
-    case 6:
-      Move(&c.left, d);
-      Move(&c.right, -d);
-      return c.left >= c.right;
-    case 7:
-      ClosePair(&c.left, &c.right, midX, d);
-      ClosePair(&c.top, &c.bottom, midY, d);
+bool Close(Rect& c, const Rect& s, const Shape& k, int64_t d) {
+  int& low = c.*k.axis.low;
+  int& high = c.*k.axis.high;
+  switch (k.form) {
+    case Form::kEdge:
+      if (k.lowEdge) {
+        Move(&low, d);
+        return low >= s.*k.axis.high;
+      }
+      Move(&high, -d);
+      return high <= s.*k.axis.low;
+    case Form::kPair:
+      Move(&low, d);
+      Move(&high, -d);
+      return low >= high;
+    case Form::kBoth:
+      ClosePair(&c.left, &c.right, Middle(s, kColumns), d);
+      ClosePair(&c.top, &c.bottom, Middle(s, kRows), d);
       return c.left == c.right && c.top == c.bottom;
-    case 8:
-      BandThenClose(&c.left, &c.right, midX, HalfBand(s.left, s.right), &c.top, &c.bottom, d);
-      return c.top >= c.bottom;
-    case 9:
-      BandThenClose(&c.top, &c.bottom, midY, HalfBand(s.top, s.bottom), &c.left, &c.right, d);
-      return c.left >= c.right;
-    default:
-      return false;
+    case Form::kBand: {
+      int& otherLow = c.*k.other.low;
+      int& otherHigh = c.*k.other.high;
+      BandThenClose(&low, &high, Middle(s, k.axis), HalfBand(s.*k.axis.low, s.*k.axis.high),
+                    &otherLow, &otherHigh, d);
+      return otherLow >= otherHigh;
+    }
+    case Form::kNone:
+      break;
+  }
+  return false;
+}
+
+// The collapsed rectangle an opening wipe starts from.
+void Collapse(Rect& c, const Rect& s, const Shape& k) {
+  int& low = c.*k.axis.low;
+  int& high = c.*k.axis.high;
+  switch (k.form) {
+    case Form::kEdge:
+      if (k.lowEdge)
+        low = s.*k.axis.high;
+      else
+        high = s.*k.axis.low;
+      break;
+    case Form::kPair:
+      low = high = Middle(s, k.axis);
+      break;
+    case Form::kBoth:
+      c.left = c.right = Middle(s, kColumns);
+      c.top = c.bottom = Middle(s, kRows);
+      break;
+    case Form::kBand: {
+      const int half = HalfBand(s.*k.axis.low, s.*k.axis.high), mid = Middle(s, k.axis);
+      low = mid - half;
+      high = mid + half;
+      c.*k.other.low = c.*k.other.high = Middle(s, k.other);
+      break;
+    }
+    case Form::kNone:
+      break;
   }
 }
 
@@ -167,49 +229,7 @@ int StartWipe(int closing, int kind, float speed, int band) {
     return 1;
   }
   state.wipeState = 1;
-  const Rect& s = state.savedClip;
-  Rect& c = state.clipRect;
-  const int midX = Mid(s.left, s.right), midY = Mid(s.top, s.bottom);
-  switch (kind) {
-    case 1:
-      c.top = s.bottom;
-      break;
-    case 2:
-      c.bottom = s.top;
-      break;
-    case 3:
-      c.left = s.right;
-      break;
-    case 4:
-      c.right = s.left;
-      break;
-    case 5:
-      c.top = c.bottom = midY;
-      break;
-    case 6:
-      c.left = c.right = midX;
-      break;
-    case 7:
-      c.left = c.right = midX;
-      c.top = c.bottom = midY;
-      break;
-    case 8: {
-      const int half = HalfBand(s.left, s.right);
-      c.left = midX - half;
-      c.right = midX + half;
-      c.top = c.bottom = midY;
-      break;
-    }
-    case 9: {
-      const int half = HalfBand(s.top, s.bottom);
-      c.top = midY - half;
-      c.bottom = midY + half;
-      c.left = c.right = midX;
-      break;
-    }
-    default:
-      break;
-  }
+  Collapse(state.clipRect, state.savedClip, ShapeOf(kind));
   return 1;
 }
 
@@ -218,9 +238,9 @@ int UpdateWipe() {
   const int64_t d =
       int64_t{geometry::TruncSaturated(vuSystem::state.frameSeconds * state.wipeSpeed)} + 1;
   if (state.wipeClosing == 0) {
-    if (Open(state.clipRect, state.savedClip, state.wipeKind, d)) state.wipeState = 0;
+    if (Open(state.clipRect, state.savedClip, ShapeOf(state.wipeKind), d)) state.wipeState = 0;
   } else {
-    if (Close(state.clipRect, state.savedClip, state.wipeKind, d)) state.wipeState = -1;
+    if (Close(state.clipRect, state.savedClip, ShapeOf(state.wipeKind), d)) state.wipeState = -1;
   }
   return 1;
 }

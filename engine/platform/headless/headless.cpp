@@ -95,6 +95,17 @@ void AttachJoystick(int id, bool attached) {
   j.reading.attachment = ++state.attachments;
 }
 
+void AttachJoystickAt(int id, int restX, int restY) {
+  if (id < 0 || id >= vuPlatform::kJoystickCount || state.joysticks[id].present) return;
+  AttachJoystick(id, true);
+  auto clamp = [](int v) {
+    return v < 0 ? 0 : v > vuPlatform::kJoystickAxisMax ? vuPlatform::kJoystickAxisMax : v;
+  };
+  vuPlatform::JoystickReading& r = state.joysticks[id].reading;
+  r.x = r.restX = clamp(restX);
+  r.y = r.restY = clamp(restY);
+}
+
 void SetJoystickAxis(int id, int axis, int value) {
   Joystick* j = PresentJoystick(id);
   if (j == nullptr || axis < 0 || axis > 1) return;
@@ -222,8 +233,9 @@ bool ReadJoystick(int id, vuPlatform::JoystickReading* out) {
 }
 
 const vuPlatform::Script headlessScript = {
-    vuHeadless::SetClock,       vuHeadless::AdvanceClock,     vuHeadless::SetKey,
-    vuHeadless::AttachJoystick, vuHeadless::SetJoystickAxis, vuHeadless::SetJoystickButton};
+    vuHeadless::SetClock,        vuHeadless::AdvanceClock,    vuHeadless::SetKey,
+    vuHeadless::AttachJoystick,  vuHeadless::SetJoystickAxis, vuHeadless::SetJoystickButton,
+    vuHeadless::AttachJoystickAt};
 
 }  // namespace headlessdrv
 

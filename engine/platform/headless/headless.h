@@ -33,6 +33,8 @@ const std::string& LastDialogText();
 // centre, no button down) on attach, or on its first axis or button setting; detaching empties
 // the slot. Ids outside 0..1, axes outside 0..1 and buttons outside 1..32 are ignored.
 void AttachJoystick(int id, bool attached);
+// Plugs a device in with its rest (and first position) at (restX, restY); nothing when present.
+void AttachJoystickAt(int id, int restX, int restY);
 void SetJoystickAxis(int id, int axis, int value);  // clamped to 0..65535
 void SetJoystickButton(int id, int button, bool down);
 

@@ -119,6 +119,7 @@ bool framePresented = false;
 
 void StartControllers() {
   controllersStarted = true;
+  vuPlatform::AwaitSdlAudioOpen();
   // SDL reads SDL_GAMECONTROLLERCONFIG itself when its controller part starts.
   controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!controllersUp) return;
@@ -204,8 +205,18 @@ bool ReadJoystick(int id, vuPlatform::JoystickReading* out) {
 
 // ---- window ----------------------------------------------------------------------------------
 
-bool Init() {
+// Every hint is set here, before any thread of ours starts: SDL's hints have no lock, and the
+// early audio open reads them while the window is made. The window surface is shown without a
+// renderer of SDL's own, which would load OpenGL (a user's SDL_FRAMEBUFFER_ACCELERATION still
+// wins); SDL's renderer, when chosen, scales by the nearest pixel.
+void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+}
+
+bool Init() {
+  SetHints();
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
     std::fprintf(stderr, "%s: cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
                  program_invocation_short_name);
@@ -392,11 +403,16 @@ bool Translate(const SDL_Event& e, Message* out) {
           *out = Message{kMsgMove, 0, static_cast<intptr_t>(packed)};
           return true;
         }
-        // A new size gives a new surface; an uncovered window may have lost its bars.
+        // A new size gives a new surface. An uncovered, raised or restored window has lost
+        // what was shown in it, focused or not: the last picture is shown again once the
+        // events at hand are handled (a window that is not active runs no frames to do it).
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          sdlpresent::WindowChanged();
+          return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-          sdlpresent::WindowChanged();
+        case SDL_WINDOWEVENT_SHOWN:
+          sdlpresent::WindowExposed();
           return false;
         default: return false;
       }
@@ -440,6 +456,7 @@ bool PeekMessage(Message* out) {
   while (SDL_PollEvent(&e)) {
     if (Translate(e, out)) return true;
   }
+  sdlpresent::RepaintIfExposed();
   return false;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/audio_backend.h"
+#include "platform/threads.h"
 #include "platform/trace.h"
 
 namespace {
@@ -34,10 +35,9 @@ struct Device {
   int frames = 0;
   bool stopping = false;
   std::condition_variable wake;
-  std::thread watchdog;
+  vuPlatform::ThreadId watchdog = 0;
   // The early open: the thread, and what it found (set before it ends, read after the join).
-  // An SDL thread, so that SDL frees what it keeps per thread (its error text) when it ends.
-  SDL_Thread* opener = nullptr;
+  vuPlatform::ThreadId opener = 0;
   bool prepared = false;  // an early open ran and nobody has taken its outcome yet
   bool known = false;     // the early open's outcome is in (under lock)
   bool preparedOpen = false;
@@ -148,17 +148,30 @@ bool StartAndOpen() {
   return false;
 }
 
-// Waits for an early open still running. Every other use of SDL's audio comes after this, so
-// SDL's start-up is never run from two threads at once.
+// Waits for an early open still running. Every other start or stop of an SDL subsystem comes
+// after this (SDL counts them without a lock), so none runs on two threads at once.
 void FinishOpener() {
-  if (device.opener != nullptr) SDL_WaitThread(device.opener, nullptr);
-  device.opener = nullptr;
+  vuPlatform::JoinThread(device.opener);
+  device.opener = 0;
+}
+
+void StopWatching() {
+  {
+    std::lock_guard<std::mutex> guard(device.lock);
+    device.stopping = true;
+  }
+  device.wake.notify_all();
+}
+
+void StartWatching() {
+  // Without a thread nothing watches: a device that goes stays silent.
+  device.watchdog = vuPlatform::StartLoopThread("vu audio watch", Watch, StopWatching);
 }
 
 // Says whether the device is open as soon as that is known. Without a device SDL's audio is
 // stopped again afterwards, which waits for SDL's device-watching thread (up to a tenth of a
 // second): nobody waits for that part.
-int EarlyOpen(void*) {
+void EarlyOpen(bool ownThread) {
   bool started = false;
   {
     QuietAlsa quiet;
@@ -173,7 +186,8 @@ int EarlyOpen(void*) {
   device.outcome.notify_all();
   vuPlatform::TraceStartup(open ? "audio device open" : "no audio device");
   if (started && !open) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return 0;
+  // What SDL keeps for this thread (its error text) goes with it.
+  if (ownThread) SDL_TLSCleanup();
 }
 
 // Waits until the early open knows whether there is a device.
@@ -193,9 +207,11 @@ void Prepare(const vuPlatform::AudioFormat& format) {
   device.stopping = false;
   device.preparedOpen = false;
   device.known = false;
-  device.opener = SDL_CreateThread(EarlyOpen, "vu audio open", nullptr);
-  if (device.opener == nullptr) EarlyOpen(nullptr);  // no thread to be had: open here
   device.prepared = true;
+  // Without a thread to be had the device is opened here.
+  const std::thread::id caller = std::this_thread::get_id();
+  device.opener = vuPlatform::StartThread(
+      "vu audio open", [caller] { EarlyOpen(std::this_thread::get_id() != caller); });
 }
 
 void Close();
@@ -220,7 +236,7 @@ bool TakePrepared(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill f
   }
   FinishOpener();  // it has nothing left to do
   device.fill.store(fill, std::memory_order_release);
-  device.watchdog = std::thread(Watch);
+  StartWatching();
   return true;
 }
 
@@ -228,6 +244,7 @@ bool Open(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill) {
   bool taken = false;
   bool open = TakePrepared(format, fill, &taken);
   if (taken) return open;
+  FinishOpener();  // an open that found no device may still be stopping SDL's audio
   device.format = format;
   device.fill.store(fill, std::memory_order_release);
   device.frameBytes = vuPlatform::AudioFrameBytes(format);
@@ -236,19 +253,16 @@ bool Open(const vuPlatform::AudioFormat& format, vuPlatform::AudioFill fill) {
     SayPlayingSilently();
     return false;
   }
-  device.watchdog = std::thread(Watch);
+  StartWatching();
   return true;
 }
 
 void Close() {
   FinishOpener();
   device.prepared = false;
-  {
-    std::lock_guard<std::mutex> guard(device.lock);
-    device.stopping = true;
-  }
-  device.wake.notify_all();
-  if (device.watchdog.joinable()) device.watchdog.join();
+  StopWatching();
+  vuPlatform::JoinThread(device.watchdog);
+  device.watchdog = 0;
   if (device.id != 0) SDL_CloseAudioDevice(device.id);  // waits for a running callback
   device.id = 0;
   if (device.started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -296,12 +310,14 @@ void PlayBlocking(const vuPlatform::AudioFormat& format, const uint8_t* samples,
 
 void Reset() {
   FinishOpener();
-  if (device.id != 0 || device.watchdog.joinable() || device.prepared) Close();
+  if (device.id != 0 || device.watchdog != 0 || device.prepared) Close();
 }
 
 }  // namespace
 
 namespace vuPlatform {
+void AwaitSdlAudioOpen() { FinishOpener(); }
+
 const AudioBackend sdlAudio = {Open, Close, BufferFrames, Sync, PlayBlocking, Reset, Prepare,
                                 DropPrepared};
 }  // namespace vuPlatform

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/sdl/frame_scale.h"
+#include "platform/threads.h"
 #include "platform/trace.h"
 
 namespace sdlpresent {
@@ -44,6 +44,12 @@ struct State {
   uint32_t textureFormat = 0;
   int textureWidth = 0;
   int textureHeight = 0;
+  // ---- the last picture presented, shown again when the window is uncovered or raised
+  std::vector<uint16_t> last;  // rows of `width` pixels, no padding
+  int lastWidth = 0;
+  int lastHeight = 0;
+  vuPlatform::PixelFormat lastFormat{};
+  bool repaintPending = false;
 };
 State st;
 
@@ -76,17 +82,16 @@ void TakeSurface(SDL_Surface* s, bool painted) {
 // The first writes to a new surface's memory cost a page fault each, tens of milliseconds for a
 // large window on a slow machine; a helper thread paints it black while the game loads, and the
 // first present waits for it.
-std::thread painter;
+vuPlatform::ThreadId painter = 0;
 SDL_Surface* painted = nullptr;  // the surface the painter filled, once it has been waited for
 
 void WaitForPainter() {
-  if (painter.joinable()) painter.join();
+  vuPlatform::JoinThread(painter);
+  painter = 0;
 }
 
 bool StartSurface() {
-  // SDL would otherwise show the surface through a renderer of its own, which loads OpenGL;
-  // a user's SDL_FRAMEBUFFER_ACCELERATION still wins over this.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL_FRAMEBUFFER_ACCELERATION is "0" unless the user set it (sdl.cpp): no OpenGL here.
   SDL_Surface* s = SDL_GetWindowSurface(st.window);
   if (s == nullptr) return false;
   st.surfaceWay = true;
@@ -104,7 +109,7 @@ bool StartSurface() {
     painted = s;
     auto* pixels = static_cast<uint8_t*>(s->pixels);
     const int w = s->w, h = s->h, pitch = s->pitch;
-    painter = std::thread([pixels, w, h, pitch, black, words] {
+    painter = vuPlatform::StartThread("vu paint", [pixels, w, h, pitch, black, words] {
       for (int y = 0; y < h; ++y) {
         uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
         if (words) std::fill_n(reinterpret_cast<uint32_t*>(row), w, black);
@@ -172,7 +177,6 @@ void PresentToSurface(const uint16_t* pixels, int width, int height, int pitchPi
 // ---- renderer ----------------------------------------------------------------------------------
 
 bool StartRenderer() {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED);
   if (st.renderer == nullptr) st.renderer = SDL_CreateRenderer(st.window, -1, 0);
   if (st.renderer == nullptr) return false;
@@ -250,14 +254,46 @@ void Stop() {
   st = State{};
 }
 
+namespace {
+void Show(const uint16_t* pixels, int width, int height, int pitchPixels,
+          const vuPlatform::PixelFormat& format) {
+  if (st.surfaceWay)
+    PresentToSurface(pixels, width, height, pitchPixels, format);
+  else if (st.renderer)
+    PresentToRenderer(pixels, width, height, pitchPixels, format);
+}
+}  // namespace
+
 void Present(const uint16_t* pixels, int width, int height, int pitchPixels,
              const vuPlatform::PixelFormat& format) {
   if (pixels == nullptr || st.window == nullptr || width <= 0 || height <= 0) return;
-  if (st.surfaceWay) PresentToSurface(pixels, width, height, pitchPixels, format);
-  else if (st.renderer) PresentToRenderer(pixels, width, height, pitchPixels, format);
+  // A copy of the picture, kept for the window's repaint: the game's back buffer is its own to
+  // draw in, and a picture that is shown again must be the one that was shown.
+  const size_t row = static_cast<size_t>(width);
+  st.last.resize(row * static_cast<size_t>(height));
+  uint16_t* to = st.last.data();
+  for (int y = 0; y < height; ++y, to += row, pixels += pitchPixels)
+    std::memcpy(to, pixels, row * sizeof(uint16_t));
+  st.lastWidth = width;
+  st.lastHeight = height;
+  st.lastFormat = format;
+  st.repaintPending = false;
+  Show(st.last.data(), width, height, width, format);
 }
 
 void WindowChanged() { st.changed = true; }
+
+void WindowExposed() {
+  st.changed = true;
+  st.repaintPending = true;
+}
+
+void RepaintIfExposed() {
+  if (!st.repaintPending) return;
+  st.repaintPending = false;
+  if (st.window == nullptr || st.last.empty()) return;
+  Show(st.last.data(), st.lastWidth, st.lastHeight, st.lastWidth, st.lastFormat);
+}
 
 SDL_Window* Window() { return st.window; }
 

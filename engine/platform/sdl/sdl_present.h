@@ -16,8 +16,13 @@ bool Start(SDL_Window* window, int width, int height, bool wholeMultiples);
 void Stop();  // lets go of what Start took; the window stays
 void Present(const uint16_t* pixels, int width, int height, int pitchPixels,
              const vuPlatform::PixelFormat& format);
-// The window changed size or was uncovered: the next present redraws the bars and shows all.
+// The window changed size: the next present redraws the bars and shows all.
 void WindowChanged();
+// The window was uncovered, raised or shown again (the system lost what it held of it): the
+// last picture presented is shown again, bars and all, by RepaintIfExposed. Several exposures
+// in one burst of events give one repaint; nothing is done while none comes.
+void WindowExposed();
+void RepaintIfExposed();
 SDL_Window* Window();  // the window Start was given (nullptr when stopped)
 // A point of the window (in its own units) as a point of the picture, and back.
 void WindowToPicture(int x, int y, int* px, int* py);

@@ -1,5 +1,9 @@
 // FluidSynth's table: filled from the real library, refused (with the reason) for a library
-// that is missing or is not FluidSynth.
+// that is missing or is not FluidSynth; and settings made from it ask no sound system for its
+// devices, so they may be made on any thread while SDL's audio starts or stops.
+#include <SDL.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "platform/fluid_api.h"
@@ -34,6 +38,27 @@ TEST(FluidApiTest, ALibraryThatCannotServeIsRefusedWithItsReason) {
     EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << why;
     EXPECT_EQ(api.new_fluid_settings, nullptr) << "a refused table stays empty";
   }
+}
+
+// SDL's audio running (its dummy driver), as when the soundfont loads during play: FluidSynth's
+// SDL driver would list SDL's devices into the settings; with no driver registered there is no
+// such setting at all.
+TEST(FluidApiTest, SettingsAskNoSoundSystemForItsDevices) {
+  const vuPlatform::FluidApi* api = vuPlatform::Fluid();
+  ASSERT_NE(api, nullptr);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  fluid_settings_t* settings = api->new_fluid_settings();
+  ASSERT_NE(settings, nullptr);
+  char* device = nullptr;
+  EXPECT_EQ(api->fluid_settings_dupstr(settings, "audio.sdl2.device", &device), FLUID_FAILED);
+  api->fluid_free(device);
+  char* font = nullptr;  // the synthesiser's own settings are all there
+  EXPECT_EQ(api->fluid_settings_dupstr(settings, "synth.default-soundfont", &font), FLUID_OK);
+  api->fluid_free(font);
+  api->delete_fluid_settings(settings);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 
 #include "platform/audio_backend.h"
+#include "platform/threads.h"
 #include "support/vutest.h"
 
 namespace {
@@ -72,6 +74,27 @@ TEST_F(SdlAudioTest, AnEarlyOpenNobodyTookIsDroppedAndTheNextOpenWorks) {
   EXPECT_EQ(filled, 0) << "a device nobody took plays silence, not the fill";
   ASSERT_TRUE(sdlAudio.open(cd, Fill));
   EXPECT_TRUE(Pulled());
+}
+
+// Without a device the early open goes on stopping SDL's audio after the engine's open has
+// its answer (so the first frame need not wait); the next open (a restore, a new format) waits
+// for it before it starts SDL's audio again, since SDL counts its subsystems without a lock.
+TEST_F(SdlAudioTest, AnOpenAfterOneWithoutDeviceWaitsForTheEarlyOpen) {
+  setenv("SDL_AUDIODRIVER", "vu-no-such-driver", 1);
+  const AudioFormat cd{44100, 2, 16};
+  auto opening = [] {
+    for (const std::string& name : vuPlatform::ThreadNames())
+      if (name == "vu audio open") return true;
+    return false;
+  };
+  for (const AudioFormat& next : {cd, AudioFormat{22050, 1, 8}}) {
+    SCOPED_TRACE(next.rate);
+    sdlAudio.prepare(cd);
+    EXPECT_FALSE(sdlAudio.open(cd, Fill));
+    EXPECT_FALSE(sdlAudio.open(next, Fill));
+    EXPECT_FALSE(opening()) << "the early open was left running";
+    sdlAudio.reset();
+  }
 }
 
 }  // namespace

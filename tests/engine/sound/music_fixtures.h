@@ -35,12 +35,12 @@ class ScopedSineFont {
     std::ofstream(path, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     setenv("VU_SOUNDFONT", path.c_str(), 1);
-    vuPlatform::ReleaseSynth();
+    vuSound::MidiReleaseSynth();
     vuSound::MidiReset();
   }
   ~ScopedSineFont() {
     vuSound::MidiReset();
-    vuPlatform::ReleaseSynth();
+    vuSound::MidiReleaseSynth();
     if (had_)
       setenv("VU_SOUNDFONT", old_.c_str(), 1);
     else

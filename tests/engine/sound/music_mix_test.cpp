@@ -104,7 +104,7 @@ TEST_F(MusicMixTest, MusicRenderedUnkeptWhileTheFontLoadsIsTheSameAfterwards) {
   auto take = [&](int unkept) {
     vuSound::ResetState();
     vuSound::MidiReset();
-    vuPlatform::ReleaseSynth();  // the next piece loads the font afresh
+    vuSound::MidiReleaseSynth();  // the next piece loads the font afresh
     EXPECT_EQ(vuSound::Init(), 1);
     vuSound::InitMusic();
     vuHeadless::KeepAudio(unkept == 0);

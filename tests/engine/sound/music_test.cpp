@@ -1,16 +1,22 @@
 // Music: the commands the operations send, the end of a piece through the window procedure,
 // seamless loops, restarts, and a game that goes on when the music cannot play. Rendering is
 // driven here through vuSound::MixMusic in blocks of 1/60 s, as the mixer would.
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "music_fixtures.h"
 #include "platform/headless/headless.h"
 #include "sound/midi_player.h"
 #include "platform/midi_synth.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 #include "sound/sound.h"
 #include "support/vutest.h"
 #include "app/app.h"
@@ -304,6 +310,129 @@ TEST_F(MusicTest, EndMusicLoopLetsThePieceEndAndClosesIt) {
   }
 }
 
+TEST_F(MusicTest, InitMusicWhileAPiecePlaysLetsItEndOnceAndStop) {
+  // The screen set up again starts the music state afresh: the piece still sounding is
+  // forgotten, its end is not acted on, and nothing starts it again.
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  Render(kPieceEnd / 2);
+  vuSound::InitMusic();
+  Render(kPieceEnd * 3);
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0].code, vuPlatform::kMciNotifySuccessful);
+  EXPECT_EQ(vuSound::state.musicOpen, 0);
+  EXPECT_EQ(Mode(), "stopped");
+  EXPECT_EQ(vuSound::MidiPosition(), 500000) << "stopped at its end";
+  const size_t quietFrom = kPieceEnd + kBlock;
+  EXPECT_EQ(LongestQuiet(out_, 2, quietFrom, rendered_ - quietFrom, 0), rendered_ - quietFrom);
+}
+
+// ---- no output
+// --------------------------------------------------------------------------------------
+
+// Music works without the sound device: nothing pulls it, and the pump moves it on by the clock,
+// so a piece ends, notifies and loops in time, silently.
+TEST_F(MusicTest, WithoutAnOutputThePieceFollowsTheClock) {
+  ASSERT_FALSE(vuPlatform::AudioIsOpen());
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  auto runFor = [&](uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 10) {
+      vuHeadless::AdvanceClock(10);
+      vuSystem::PumpOnce();
+      Pump();
+    }
+  };
+  runFor(250);
+  EXPECT_EQ(Mode(), "playing");
+  EXPECT_NEAR(static_cast<double>(vuSound::MidiPosition()), 250000.0, 1000.0);
+  EXPECT_TRUE(notices_.empty());
+  runFor(300);  // past the end: notified, and going on from the start
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0].code, vuPlatform::kMciNotifySuccessful);
+  EXPECT_EQ(Mode(), "playing");
+  EXPECT_EQ(vuSound::state.musicOpen, 1);
+  EXPECT_NEAR(static_cast<double>(vuSound::MidiPosition()), 50000.0, 1000.0);
+  vuSound::EndMusicLoop();
+  runFor(500);
+  EXPECT_EQ(notices_.size(), 2u);
+  EXPECT_EQ(vuSound::state.musicOpen, 0) << "a piece that does not loop is closed at its end";
+}
+
+// Without a synthesiser (no usable soundfont; no FluidSynth goes the same way) the output pulls
+// silence, and the piece still moves on with it.
+TEST_F(MusicTest, WithoutASynthesiserThePieceStillEndsAndLoops) {
+  vutest::WriteFile(dir_.File("broken.sf2"), std::string("RIFF\x04\0\0\0sfbk", 12));
+  setenv("VU_SOUNDFONT", dir_.File("broken.sf2").c_str(), 1);
+  vuSound::MidiReleaseSynth();
+  testing::internal::CaptureStderr();
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  Render(kPieceEnd * 2 + kPieceEnd / 2);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(notices_.size(), 2u);
+  for (const Notice& n : notices_) EXPECT_EQ(n.code, vuPlatform::kMciNotifySuccessful);
+  EXPECT_GT(notices_[0].frame, kPieceEnd);
+  EXPECT_LE(notices_[0].frame, kPieceEnd + kBlock);
+  EXPECT_EQ(Mode(), "playing");
+  EXPECT_EQ(vuSound::MidiPosition(), 250000);
+  EXPECT_EQ(LongestQuiet(out_, 2, 0, rendered_, 0), rendered_) << "silent";
+}
+
+// ---- the loading threads
+// ----------------------------------------------------------------------------
+
+// A system that gives no thread: the font is read and the instruments readied on the caller,
+// and the music plays as ever; freeing the synthesiser afterwards does not wait for ever.
+TEST_F(MusicTest, WithoutThreadsTheMusicStillPlays) {
+  vuPlatform::RefuseThreads(true);
+  vuSound::MidiReleaseSynth();
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 0);
+  Render(kPieceEnd / 2 + 2000);
+  vuPlatform::RefuseThreads(false);
+  EXPECT_NEAR(FrequencyAt(kPieceEnd / 2 + 500), KeyFrequency(69), 5.0);
+  ASSERT_TRUE(vuPlatform::ThreadNames().empty());
+  vuSound::MidiReleaseSynth();
+}
+
+// A shutdown while a large font loads stops the loading thread and waits for it: nothing of
+// ours runs on once the backend stops, and the next piece loads the font afresh.
+TEST_F(MusicTest, ShutdownStopsTheSoundFontLoadingAndJoinsIt) {
+  const char* gm = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+  if (access(gm, R_OK) != 0) GTEST_SKIP() << "needs fluid-soundfont-gm";
+  setenv("VU_SOUNDFONT", gm, 1);
+  vuSound::MidiReleaseSynth();
+  vuPlatform::StartSynth(kRate);
+  EXPECT_TRUE(vuPlatform::SynthBusy());
+  vuPlatform::Shutdown();
+  EXPECT_TRUE(vuPlatform::ThreadNames().empty());
+  EXPECT_FALSE(vuPlatform::SynthBusy());
+  vuPlatform::Select("headless");
+  setenv("VU_SOUNDFONT", dir_.File("sine.sf2").c_str(), 1);
+  vuSound::MidiReleaseSynth();
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 0);
+  Render(kPieceEnd / 2 + 2000);
+  EXPECT_NEAR(FrequencyAt(kPieceEnd / 2 + 500), KeyFrequency(69), 5.0);
+}
+
+// The synthesiser freed while the mixer renders on its own thread (tests switching fonts,
+// a program ending): the render never uses a synthesiser being deleted.
+TEST_F(MusicTest, TheSynthesiserIsFreedOnlyBetweenRenders) {
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  std::atomic<bool> done{false};
+  std::thread mixer([&] {
+    std::vector<int32_t> block(kBlock * 2);
+    while (!done) vuSound::MixMusic(block.data(), kBlock, 2, kRate);
+  });
+  for (int i = 0; i < 20; ++i) {
+    vuSound::MidiReleaseSynth();
+    usleep(2000);
+  }
+  done = true;
+  mixer.join();
+  // A fresh synthesiser holds none of the notes sounding before: the piece starts again.
+  vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
+  Render(4000);
+  EXPECT_NEAR(FrequencyAt(1000), KeyFrequency(57), 3.0);
+}
+
 TEST_F(MusicTest, NotificationsThatDoNotMeanTheEndChangeNothing) {
   struct Case {
     const char* what;
@@ -504,7 +633,7 @@ TEST_F(MusicTest, PathTooLongForTheCommandIsNotOpened) {
 TEST_F(MusicTest, SoundFontThatCannotLoadMeansNoMusicAndOneLine) {
   vutest::WriteFile(dir_.File("broken.sf2"), std::string("RIFF\x04\0\0\0sfbk", 12));
   setenv("VU_SOUNDFONT", dir_.File("broken.sf2").c_str(), 1);
-  vuPlatform::ReleaseSynth();
+  vuSound::MidiReleaseSynth();
   testing::internal::CaptureStderr();
   vuSound::PlayMusic(Place("a.mid", musictest::FourNotes()).c_str(), 1);
   Render(kPieceEnd + kBlock);

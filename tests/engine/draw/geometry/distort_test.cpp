@@ -7,22 +7,10 @@
 namespace {
 
 using drawtest::BackPixel;
-using geomtest::Canvas;
+using namespace geomtest;  // the references, the picture and the screen they draw on
 using vuDraw::state;
 
-constexpr int kScreenW = 48, kScreenH = 36;
-constexpr int kPicW = 12, kPicH = 10;
-
-class DistortTest : public ::testing::TestWithParam<vuPlatform::PixelFormat> {
- protected:
-  void SetUp() override {
-    drawtest::StartScreen(kScreenW, kScreenH, GetParam());
-    pic_ = geomtest::Picture(kPicW, kPicH);
-    geomtest::Backdrop();
-  }
-  uint16_t Pic(int sx, int sy) const { return drawtest::ObjectPixel(pic_, sx, sy); }
-  int pic_ = 0;
-};
+class DistortTest : public geomtest::PictureTest {};
 
 // The blend blitters' clipping of a rectangle at (x, y).
 struct Frame {
@@ -155,8 +143,6 @@ TEST_P(DistortTest, SmearFillsLeftOfTheBlockToTheScreenEdge) {
   EXPECT_EQ(drawtest::Back().lockCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DistortTest,
-                         ::testing::Values(vuPlatform::kRgb565, vuPlatform::kRgb555),
-                         drawtest::FormatName);
+GEOMETRY_TEST_IN_BOTH_FORMATS(DistortTest);
 
 }  // namespace

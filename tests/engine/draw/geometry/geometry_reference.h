@@ -82,4 +82,28 @@ inline void Backdrop() {
     for (int x = 0; x < b.width; ++x) b.Row(y)[x] = static_cast<uint16_t>(0xF000 + (x ^ y));
 }
 
+// The screen and the picture most of the family's tests draw with.
+inline constexpr int kScreenW = 48, kScreenH = 36;
+inline constexpr int kPicW = 12, kPicH = 10;
+
+// A kScreenW x kScreenH screen in the test's pixel format, the numbered picture and the backdrop.
+class PictureTest : public ::testing::TestWithParam<vuPlatform::PixelFormat> {
+ protected:
+  void SetUp() override {
+    drawtest::StartScreen(kScreenW, kScreenH, GetParam());
+    pic_ = Picture(kPicW, kPicH);
+    Backdrop();
+  }
+  bool Is555() const { return vuPlatform::IsRgb555(GetParam()); }
+  // The picture's pixel at (sx, sy).
+  uint16_t Pic(int sx, int sy) const { return drawtest::ObjectPixel(pic_, sx, sy); }
+  int pic_ = 0;
+};
+
+// Each test of a PictureTest suite runs in both pixel formats.
+#define GEOMETRY_TEST_IN_BOTH_FORMATS(Suite)                                            \
+  INSTANTIATE_TEST_SUITE_P(Formats, Suite,                                              \
+                           ::testing::Values(vuPlatform::kRgb565, vuPlatform::kRgb555), \
+                           drawtest::FormatName)
+
 }  // namespace geomtest

@@ -10,11 +10,8 @@
 namespace {
 
 using drawtest::BackPixel;
-using geomtest::Canvas;
+using namespace geomtest;  // the references, the picture and the screen they draw on
 using vuDraw::state;
-
-constexpr int kScreenW = 48, kScreenH = 36;
-constexpr int kPicW = 12, kPicH = 10;
 
 enum class Member { Rotated, Tiled, Zoom, ZoomTiled, Floor };
 
@@ -119,15 +116,8 @@ void Reference(Canvas& canvas, const Call& c, int obj, bool is555) {
     }
 }
 
-class RotateTest : public ::testing::TestWithParam<vuPlatform::PixelFormat> {
+class RotateTest : public geomtest::PictureTest {
  protected:
-  void SetUp() override {
-    drawtest::StartScreen(kScreenW, kScreenH, GetParam());
-    pic_ = geomtest::Picture(kPicW, kPicH);
-    geomtest::Backdrop();
-  }
-  bool Is555() const { return vuPlatform::IsRgb555(GetParam()); }
-  uint16_t Pic(int sx, int sy) const { return drawtest::ObjectPixel(pic_, sx, sy); }
   void Check(const Call& c, const std::string& what) {
     geomtest::Backdrop();
     Canvas want = Canvas::OfBack();
@@ -135,7 +125,6 @@ class RotateTest : public ::testing::TestWithParam<vuPlatform::PixelFormat> {
     Reference(want, c, pic_, Is555());
     ASSERT_EQ(geomtest::Diff(want), "") << what;
   }
-  int pic_ = 0;
 };
 
 std::string Describe(const Call& c) {
@@ -274,8 +263,6 @@ TEST_P(RotateTest, WritesStayOnTheBackBufferAndLocksArePaired) {
       << "an empty window returns before the lock";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RotateTest,
-                         ::testing::Values(vuPlatform::kRgb565, vuPlatform::kRgb555),
-                         drawtest::FormatName);
+GEOMETRY_TEST_IN_BOTH_FORMATS(RotateTest);
 
 }  // namespace

@@ -8,23 +8,15 @@
 namespace {
 
 using drawtest::BackPixel;
-using geomtest::Canvas;
+using namespace geomtest;  // the references, the picture and the screen they draw on
 using vuDraw::state;
 
-constexpr int kScreenW = 48, kScreenH = 36;
-constexpr int kPicW = 12, kPicH = 10;
-
-class TransformTest : public ::testing::TestWithParam<vuPlatform::PixelFormat> {
+class TransformTest : public geomtest::PictureTest {
  protected:
   void SetUp() override {
-    drawtest::StartScreen(kScreenW, kScreenH, GetParam());
-    pic_ = geomtest::Picture(kPicW, kPicH);
-    geomtest::Backdrop();
+    PictureTest::SetUp();
     vuSystem::state.frameSeconds = 0.25f;
   }
-  // The picture's pixel at (sx, sy).
-  uint16_t Pic(int sx, int sy) const { return drawtest::ObjectPixel(pic_, sx, sy); }
-  int pic_ = 0;
 };
 
 // The wave offset as written: k = r / rowsPerDegree + (int)phase, (int)(cos(k deg) x amp).
@@ -373,8 +365,6 @@ TEST_P(TransformTest, OutsideArgumentsStayOnTheSurfaces) {
   EXPECT_EQ(BackPixel(1, 0), untouched.At(1, 0)) << "the infinite row offset is off the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, TransformTest,
-                         ::testing::Values(vuPlatform::kRgb565, vuPlatform::kRgb555),
-                         drawtest::FormatName);
+GEOMETRY_TEST_IN_BOTH_FORMATS(TransformTest);
 
 }  // namespace
