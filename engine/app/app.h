@@ -21,8 +21,18 @@ struct Game {
   void (*startup)() = nullptr;    // once, after the window exists
   void (*frameStep)() = nullptr;  // one frame, whenever no message is waiting
   void (*onKeyDown)(int virtualKey) = nullptr;  // after the engine has recorded the key
-  // Optional: one line of JSON about the frame just run, for --trace (any run).
+  // Optional: one line of JSON about the frame just run, for --trace (any run). Without it the
+  // run writes the frame, the scene (below), frameSeconds and the clock.
   void (*traceFrame)(FILE* out, int frame) = nullptr;
+  // Optional: the number of the scene running, for the runner's own trace line (null without).
+  int (*scene)() = nullptr;
+  // The size of the picture the game's vuDraw::Screen asks for: the window opens at it (times
+  // --scale) and --help names it.
+  int width = 640;
+  int height = 480;
+  // true: several copies may run at once. false (the default): a second copy brings the first
+  // one's window to the front and ends.
+  bool allowSeveralCopies = false;
   const uint32_t* iconArgb = nullptr;  // optional window icon
   int iconWidth = 0;                   // the icon's width in pixels
   int iconHeight = 0;                  // the icon's height in pixels

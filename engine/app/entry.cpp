@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/charset.h"
+#include "platform/end_signals.h"
 #include "platform/host.h"
 #include "platform/scripted_input.h"
 #include "platform/trace.h"
@@ -26,14 +27,17 @@ namespace {
 
 Game currentGame;
 
-void PrintUsage(FILE* out, const char* program) {
+void PrintUsage(FILE* out, const char* program, const Game& game) {
+  std::fprintf(out,
+               "Usage: %s [OPTION]...\n"
+               "\n"
+               "Display:\n"
+               "  --window          play in a window instead of full screen\n"
+               "  --scale N         window of %dx%d times N (1..16), integer scaling (implies "
+               "--window)\n",
+               program, game.width, game.height);
   std::fprintf(
       out,
-      "Usage: %s [OPTION]...\n"
-      "\n"
-      "Display:\n"
-      "  --window          play in a window instead of full screen\n"
-      "  --scale N         window of 640x480 times N (1..16), integer scaling (implies --window)\n"
       "  --headless        run without a display (same as VU_PLATFORM=headless)\n"
       "  -h, --help        show this help and exit\n"
       "\n"
@@ -47,8 +51,7 @@ void PrintUsage(FILE* out, const char* program) {
       "                    and 1 (JOY0, JOY1) with \"FRAME JOYn AXIS X|Y 0..65535\" (32767\n"
       "                    the centre), \"FRAME JOYn BUTTON B down|up\" (B: 1..32 or A B X Y\n"
       "                    BACK START UP DOWN LEFT RIGHT) and \"FRAME JOYn attach|detach\";\n"
-      "                    a controller appears at rest on its first line\n",
-      program);
+      "                    a controller appears at rest on its first line\n");
   RunnerPrintUsage(out);
   std::fprintf(out,
                "\n"
@@ -129,6 +132,16 @@ std::string JoinCommandLine(int argc, char** argv) {
   return line;
 }
 
+// SIGTERM, SIGINT or SIGHUP: the program ends as when its window is closed (the shutdown, the
+// runner's files finished, the lock released), once, with status 0.
+bool endSignalAnswered = false;
+bool AnswerEndSignal() {
+  if (endSignalAnswered || !vuPlatform::EndRequested()) return false;
+  endSignalAnswered = true;
+  WindowProc(vuPlatform::Message{vuPlatform::kMsgClose, 0, 0});
+  return true;
+}
+
 // The first copy's listener runs on its own thread: it only posts, which is thread-safe.
 void RaiseRequested() { vuPlatform::PostMessage(vuPlatform::kMsgRaiseWindow); }
 
@@ -137,14 +150,19 @@ void RaiseRequested() { vuPlatform::PostMessage(vuPlatform::kMsgRaiseWindow); }
 const Game& CurrentGame() { return currentGame; }
 void SetCurrentGame(const Game& game) { currentGame = game; }
 
-int Main(int argc, char** argv, const Game& game) {
-  currentGame = game;
+int Main(int argc, char** argv, const Game& given) {
+  currentGame = given;
+  if (currentGame.width <= 0 || currentGame.height <= 0) {
+    currentGame.width = 640;
+    currentGame.height = 480;
+  }
+  const Game& game = currentGame;
   const char* program = argc > 0 ? argv[0] : "vu";
   Options options;
   int bad = ParseOptions(argc, argv, &options);
   if (bad != 0) return bad;
   if (options.help) {
-    PrintUsage(stdout, program);
+    PrintUsage(stdout, program, game);
     return 0;
   }
   // The backend is chosen once, here; from now on only its table says what it can do.
@@ -180,6 +198,9 @@ int Main(int argc, char** argv, const Game& game) {
   struct PreparedPicturesRelease {
     ~PreparedPicturesRelease() { vuDraw::ReleasePreparedPictures(); }
   } preparedPicturesRelease;
+  // Caught before the backend starts, so that no library puts its own handler in first.
+  vuPlatform::CatchEndSignals();
+  endSignalAnswered = false;
   if (!vuPlatform::Select(backendName)) return 1;  // the driver said why, in one line
   vuPlatform::TraceStartup(backendName);
   if (scriptedInput) vuPlatform::StartScriptedInput();
@@ -194,7 +215,7 @@ int Main(int argc, char** argv, const Game& game) {
   // backend has no window to raise, so test runs may overlap; a replay in a window is no second
   // copy of the game either.
   std::string title = vuPlatform::Cp932ToUtf8(game.title);
-  if (backend->singleInstance && !scriptedInput) {
+  if (backend->singleInstance && !scriptedInput && !game.allowSeveralCopies) {
     if (!vuPlatform::AcquireSingleInstance((title + ":VuMutex").c_str(), RaiseRequested)) {
       vuPlatform::Shutdown();
       return 0;
@@ -215,7 +236,7 @@ int Main(int argc, char** argv, const Game& game) {
   // Finding the sound system takes as long as making the window: it runs meanwhile, and the
   // screen's start-up takes the device over.
   vuSound::PrepareDevice();
-  if (!vuPlatform::CreateMainWindow(title.c_str(), 640, 480, options.window)) {
+  if (!vuPlatform::CreateMainWindow(title.c_str(), game.width, game.height, options.window)) {
     if (state.mutexHandle) vuPlatform::ReleaseSingleInstance();
     state.mutexHandle = 0;
     RunnerFinish();
@@ -265,6 +286,7 @@ void ExitProgram(int status) {
 // A message first; with none waiting, a frame while active, else a blocking wait. Under the
 // headless runner the idle turn belongs to the runner (script, virtual clock, frame limit).
 bool PumpOnce() {
+  if (AnswerEndSignal()) return true;
   vuPlatform::Message m;
   if (vuPlatform::PeekMessage(&m)) {
     if (m.kind == vuPlatform::kMsgQuit) return false;

@@ -30,11 +30,13 @@ int VirtualKeyFromName(const char* name) {
   if (name[1] == '\0' && (std::isupper(static_cast<unsigned char>(name[0])) ||
                           std::isdigit(static_cast<unsigned char>(name[0]))))
     return name[0];
-  if (name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
-    int n = std::atoi(name + 1);
-    return n >= 1 && n <= 24 ? kVkF1 + n - 1 : -1;
-  }
+  // The whole name is read: "F2x" or "12junk" names no key rather than F2 or 12.
   char* end = nullptr;
+  if (name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+    long n = std::strtol(name + 1, &end, 10);
+    return *end == '\0' && n >= 1 && n <= 24 ? kVkF1 + static_cast<int>(n) - 1 : -1;
+  }
+  if (!std::isdigit(static_cast<unsigned char>(name[0]))) return -1;
   long code = std::strtol(name, &end, 10);
   if (*end == '\0' && code > 0 && code < 256) return static_cast<int>(code);
   return -1;

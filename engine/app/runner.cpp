@@ -31,6 +31,8 @@ struct Runner {
   bool inFrame = false;  // the game's frame step is running
   FILE* trace = nullptr;
   int status = 0;
+  bool screenSeen = false;  // the game's screen has been set up at some turn
+  bool idled = false;       // the game's start-up is over and the runner has had a turn
 };
 Runner runner;
 
@@ -88,10 +90,87 @@ uint32_t ClockAt(long frame) {
       std::llround(static_cast<double>(frame) * 1000.0 / runner.options.fps));
 }
 
+}  // namespace
+
+// The line of a game that writes none of its own: the frame, the game's scene (null when it
+// names none), the frame time the engine measured and the clock.
+void WriteEngineTraceLine(FILE* out, long frame) {
+  std::fprintf(out, "{\"frame\":%ld,\"scene\":", frame);
+  if (CurrentGame().scene)
+    std::fprintf(out, "%d", CurrentGame().scene());
+  else
+    std::fputs("null", out);
+  std::fprintf(out, ",\"frameSeconds\":%.6f,\"clock\":%u}\n",
+               static_cast<double>(state.frameSeconds), vuPlatform::Milliseconds());
+}
+
+namespace {
+
+// A trace the disk refuses (full, gone) is said at the frame it failed at, and the run ends
+// with status 1; the lines after it are not written.
+void TraceFailed(long frame) {
+  std::fprintf(stderr, "vu: cannot write the trace '%s' at frame %ld: %s\n",
+               runner.options.traceFile.c_str(), frame, std::strerror(errno));
+  std::fclose(runner.trace);
+  runner.trace = nullptr;
+  runner.status = 1;
+}
+
+void WriteTraceLine() {
+  if (runner.trace == nullptr) return;
+  if (CurrentGame().traceFrame)
+    CurrentGame().traceFrame(runner.trace, static_cast<int>(runner.frame));
+  else
+    WriteEngineTraceLine(runner.trace, runner.frame);
+  // Each line goes out with its frame, so a failing disk is seen at the frame it failed at.
+  errno = 0;
+  if (std::fflush(runner.trace) != 0 || std::ferror(runner.trace)) TraceFailed(runner.frame);
+}
+
 void TraceAndCapture() {
-  if (runner.trace && CurrentGame().traceFrame)
-    CurrentGame().traceFrame(runner.trace, runner.frame);
+  WriteTraceLine();
   vuSound::CaptureFrame();
+}
+
+// The shots of a frame just presented; one that cannot be written is said and makes the status 1.
+void TakeShots(long frame) {
+  for (const auto& shot : runner.options.shots) {
+    if (shot.first != frame) continue;
+    errno = 0;
+    if (vuDraw::SaveScreenshot(shot.second.c_str())) continue;
+    const char* why = errno != 0                  ? std::strerror(errno)
+                      : !vuDraw::state.backBuffer ? "the screen was never set up"
+                                                  : "the picture could not be saved";
+    std::fprintf(stderr, "vu: cannot write the shot of frame %ld to '%s': %s\n", frame,
+                 shot.second.c_str(), why);
+    runner.status = 1;
+  }
+}
+
+// A shot after the last frame would never be taken: the run is refused before it starts.
+bool ShotsWithinFrames(const RunnerOptions& options) {
+  if (options.frames < 0) return true;
+  for (const auto& shot : options.shots) {
+    if (shot.first <= options.frames) continue;
+    std::fprintf(stderr, "vu: --shot %ld:%s is past the last frame (--frames %ld)\n", shot.first,
+                 shot.second.c_str(), options.frames);
+    return false;
+  }
+  return true;
+}
+
+// A run whose game never called vuDraw::Screen drew nothing anyone could see: said once, at the
+// end (a shot of it has already failed on its own).
+// Screen sets the size, which the release at shutdown leaves as it was.
+void NoteScreen() {
+  if (vuDraw::state.backBuffer || vuDraw::state.screenWidth > 0) runner.screenSeen = true;
+}
+void SayIfScreenNeverSetUp() {
+  NoteScreen();
+  if (runner.screenSeen || !runner.idled) return;
+  std::fprintf(stderr,
+               "vu: the run ended without the screen ever set up (the game never called "
+               "vuDraw::Screen)\n");
 }
 
 }  // namespace
@@ -140,7 +219,7 @@ bool ParseKeyScript(FILE* in, std::vector<ScriptEvent>* out, std::string* error)
     }
     if (n != 3) return fail("expected \"FRAME KEY down|up\" with FRAME from 1");
     e.key = VirtualKeyFromName(keyText);
-    if (e.key <= 0) return fail("unknown key name");
+    if (e.key <= 0) return fail(("unknown key name '" + std::string(keyText) + "'").c_str());
     if (!ParseUpDown(actionText, &e.down)) return fail("expected down or up after the key");
     out->push_back(e);
   }
@@ -154,7 +233,8 @@ void RunnerPrintUsage(FILE* out) {
   std::fprintf(
       out,
       "  --shot N:FILE     after frame N is presented, save it as a 24-bit BMP (repeatable)\n"
-      "  --trace FILE      one JSON line per frame (what the game reports); any backend\n"
+      "  --trace FILE      one JSON line per frame, any backend: what the game reports,\n"
+      "                    else frame, scene, frameSeconds and clock (README: the fields)\n"
       "  --record FILE     record the session (any backend): seed, and per frame its inputs\n"
       "                    and measured time, as a key script with frame times\n"
       "  --replay FILE     play a recording back (headless or in a window): its seed,\n"
@@ -233,6 +313,7 @@ bool RunnerStart(const RunnerOptions& options) {
     return false;
   }
   runner.driver->setClock(0);
+  if (!ShotsWithinFrames(options)) return false;
   uint32_t stale = 0;
   TakeRecordedFrameTime(&stale);  // a time an earlier run left untaken
   if (options.scriptGiven) {
@@ -269,6 +350,8 @@ bool RunnerActive() { return runner.active; }
 
 bool RunnerIdle() {
   if (runner.finishing) return false;  // the close never came back; stop anyway
+  runner.idled = true;
+  NoteScreen();
   long next = runner.frame + 1;
   if (runner.options.frames >= 0 && next > runner.options.frames) {
     runner.finishing = true;
@@ -317,8 +400,7 @@ bool RunnerIdle() {
   if (state.appActive && CurrentGame().frameStep) CurrentGame().frameStep();
   SessionAfterFrame();
   runner.inFrame = false;
-  for (const auto& shot : runner.options.shots)
-    if (shot.first == next) vuDraw::SaveScreenshot(shot.second.c_str());
+  TakeShots(next);
   TraceAndCapture();
   return true;
 }
@@ -334,7 +416,15 @@ void RunnerEndFrame() {
 int RunnerFinish() {
   if (!runner.active) return runner.status;
   runner.active = false;
-  if (runner.trace) std::fclose(runner.trace);
+  SayIfScreenNeverSetUp();
+  if (runner.trace) {
+    errno = 0;
+    if (std::fclose(runner.trace) != 0) {
+      std::fprintf(stderr, "vu: cannot write the trace '%s': %s\n",
+                   runner.options.traceFile.c_str(), std::strerror(errno));
+      runner.status = 1;
+    }
+  }
   runner.trace = nullptr;
   if (!runner.options.audioOut.empty() &&
       !vuSound::FinishCapture(runner.options.audioOut.c_str())) {

@@ -70,6 +70,10 @@ int VirtualKeyFromName(const char* name);
 // A controller button as scripts write it ("A", "START", "LEFT", or 1..32); -1 when unknown.
 int JoystickButtonFromName(const char* name);
 
+// The --trace line of a game without its own (Game::traceFrame): {"frame":N,"scene":S|null,
+// "frameSeconds":F,"clock":MS}.
+void WriteEngineTraceLine(FILE* out, long frame);
+
 void RunnerPrintUsage(FILE* out);
 // Looks at argv[i]: returns how many arguments it took (0: not a runner option, -1: bad value).
 int RunnerParseOption(int argc, char** argv, int i, RunnerOptions* options);

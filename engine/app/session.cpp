@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/replay.h"
+#include "app/runner.h"
 #include "draw/draw.h"
 #include "platform/charset.h"
 #include "platform/keys.h"
@@ -228,8 +229,11 @@ void SessionAfterFrame() {
     session.lines.clear();
     Flush(session.record);
   }
-  if (session.trace && CurrentGame().traceFrame) {
-    CurrentGame().traceFrame(session.trace, static_cast<int>(frame));
+  if (session.trace) {
+    if (CurrentGame().traceFrame)
+      CurrentGame().traceFrame(session.trace, static_cast<int>(frame));
+    else
+      WriteEngineTraceLine(session.trace, frame);
     Flush(session.trace);
   }
   session.frames = frame;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/charset.h"
+#include "base/error_lines.h"
 #include "base/system.h"
 
 namespace vuSystem {
@@ -62,9 +63,11 @@ int ShowBox(vuPlatform::DialogKind kind, const char* text) {
 
 void SetBeepHandler(void (*beep)()) { beepHandler = beep; }
 
+namespace {
+
 // The time an error box stays open is no frame time either: the clock restarts when it closes,
 // as after a notice, so a box met during play does not throw every actor across the screen.
-int ReportError(const char* source, const char* message, int) {
+int ShowErrorBox(const char* source, const char* message) {
   char text[256];
   size_t length = Written(
       std::snprintf(text, sizeof text, "%s : %s", source ? source : "", message ? message : ""),
@@ -76,6 +79,19 @@ int ReportError(const char* source, const char* message, int) {
   state.errorRaised = 1;
   ResetFrameClock();
   return 0;
+}
+
+}  // namespace
+
+// The English line goes first: it is on standard error even while the box waits.
+int ReportError(const char* source, const char* message, int) {
+  WriteErrorLine(source, EnglishCause(message));
+  return ShowErrorBox(source, message);
+}
+
+int ReportErrorBecause(const char* source, const char* message, const std::string& cause) {
+  WriteErrorLine(source, cause.empty() ? EnglishCause(message) : cause);
+  return ShowErrorBox(source, message);
 }
 
 int ErrorRaised() { return state.errorRaised; }

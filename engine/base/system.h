@@ -182,7 +182,15 @@ int PolledInputHeld();
 
 // Beeps and shows the error box "source : message" (CP932, cut to 255 bytes at a whole
 // character), raises ErrorRaised and restarts the frame clock; 0 always. Null texts read as "".
+// Beside the box, one line in English goes to standard error (and to DEBUG.TXT when the program
+// keeps one): "vu: SOURCE: CAUSE", the cause in plain words.
 int ReportError(const char* source, const char* message, int code = 0);
+// ReportError whose English line says the cause in full: what was tried, where, and the
+// system's reason, e.g. "cannot read 'ring.bmp' (looked in /game/ring.bmp and the built-in
+// pictures): No such file or directory". The box shows "source : message" all the same.
+int ReportErrorBecause(const char* source, const char* message, const std::string& cause);
+// Why the file at path cannot be opened for reading (the system's words), or "" when it opens.
+std::string OpenProblem(const std::string& path);
 int ErrorRaised();  // 1 once ReportError has run, else 0
 // A notice box with the printf-formatted CP932 text (cut to 253 bytes at a whole character).
 void Message(const char* format, ...);
@@ -195,6 +203,19 @@ int Log(const char* format, ...);
 void SetBeepHandler(void (*beep)());
 
 // @endcond
+
+// @}
+
+// ---- text encodings ----------------------------------------------------------------------------
+
+// @addtogroup text
+// @{
+
+// UTF-8 text (a file read at run time, a name typed by the player) as the CP932 the engine's
+// text calls draw; a character CP932 lacks becomes '?'. A null text reads as "". (charset.cpp)
+std::string Utf8ToCp932(const char* utf8);
+// CP932 text as UTF-8 (for a file, a terminal); bytes that do not decode become U+FFFD.
+std::string Cp932ToUtf8(const char* cp932);
 
 // @}
 

@@ -55,10 +55,32 @@ void SetVSync(int flag);  // 1: Present waits for the vertical blank, 0: it does
 void RequestDisplayBits(int bits, int fallback1, int fallback2);
 void StartTransitionOut();  // starts the fade to black (transitionDirection +1)
 void StartTransitionIn();   // starts the fade back from black (transitionDirection -1)
-// Starts a screen transition of the given kind and length. Kind 0 fades the picture out
-// (transitionDirection +1) and the caller changes scene when transitionDirection is back to 0;
-// the other kinds lay the frame just drawn (captured now into the Screen sprite; kind 13 keeps
-// what the Screen sprite holds) over the next frames.
+// The kinds of screen transition, by their numbers. Kinds 1..12 capture the frame just drawn
+// into the Screen sprite and lay it over the next `length` frames, taking it away step by step.
+enum TransitionKind {
+  // The transition image's ten 64 x 48 frames tiled over the screen, frames 1 to 10 (and 10 to
+  // 1 after StartTransitionIn); the picture is LoadTransitionImage's.
+  kTransitionImage = 0,
+  kTransitionLines = 1,             // the old frame shown on every line but each step-th, then gone
+  kTransitionBands = 2,             // the old frame in bands length apart that narrow step by step
+  kTransitionShakenLines = 3,       // kTransitionLines, each line pushed sideways at random
+  kTransitionShakenBands = 4,       // kTransitionBands, each band pushed sideways at random
+  kTransitionSlideUp = 5,           // the old frame slides up and off the screen
+  kTransitionSlideDown = 6,         // the old frame slides down and off the screen
+  kTransitionSlideLeft = 7,         // the old frame slides left and off the screen
+  kTransitionSlideRight = 8,        // the old frame slides right and off the screen
+  kTransitionSplitVertical = 9,     // its upper half slides up, its lower half down
+  kTransitionSplitHorizontal = 10,  // its left half slides left, its right half right
+  kTransitionUncoverFromRight = 11,  // the old frame's right edge moves left, showing the new
+  kTransitionUncoverFromLeft = 12,   // the old frame's left edge moves right, showing the new
+  // Draws nothing and captures nothing: the steps count down with the screen left as drawn
+  // (the keys read as up meanwhile). Other numbers draw nothing either, but capture.
+  kTransitionNone = 13,
+};
+// Starts a screen transition of the given kind (a TransitionKind) and length. Kind 0 fades the
+// picture out (transitionDirection +1) and the caller changes scene when transitionDirection is
+// back to 0; kinds 1..12 lay the frame just drawn, captured now into the Screen sprite, over the
+// next frames; kind 13 captures nothing and draws nothing while its steps count down.
 void StartTransition(int kind, int length);
 // @}
 

@@ -64,6 +64,18 @@ bool LoadFromResource(DrawObject* entry, const char* name, int kind) {
   return true;
 }
 
+// What the English line says about a picture that could not be loaded: the file tried and why
+// it did not serve, and that no built-in picture stood in.
+std::string PictureCause(const char* name) {
+  const std::string path = vuSystem::FindDataFile(name);
+  const std::string problem = vuSystem::OpenProblem(path);
+  if (!problem.empty())
+    return "cannot read '" + std::string(name) + "' (looked in " + path +
+           " and the built-in pictures): " + problem;
+  return "cannot read '" + std::string(name) + "': " + path +
+         " is no BMP picture the engine reads, and no built-in picture has that name";
+}
+
 bool LoadInto(DrawObject* entry, const char* name, int kind) {
   const std::string path = vuSystem::FindDataFile(name);
   entry->surface = LoadBitmapSurface(path.c_str(), &entry->width, &entry->height, kind);
@@ -103,7 +115,7 @@ int LoadObject(const char* name, int kind) {
   DrawObject* entry = &state.drawObjects[handle];
   Reserve(entry, name);
   if (LoadInto(entry, name, kind)) return handle;
-  return vuSystem::ReportError(source, kBadBitmap);
+  return vuSystem::ReportErrorBecause(source, kBadBitmap, PictureCause(name));
 }
 
 int CreateObject(int width, int height, int kind) {
@@ -130,7 +142,7 @@ int SwapObject(const char* name, int handle, int kind) {
   entry->surface.reset();
   Reserve(entry, wanted.c_str());
   if (LoadInto(entry, wanted.c_str(), kind)) return 1;
-  return vuSystem::ReportError(source, kBadBitmap);
+  return vuSystem::ReportErrorBecause(source, kBadBitmap, PictureCause(wanted.c_str()));
 }
 
 void ReleaseObject(int handle) {

@@ -10,13 +10,18 @@
 namespace vuPlatform {
 namespace {
 
-// The bytes of the character that starts at text: UTF-8 by its first byte, CP932 one byte (a
-// bad CP932 byte pair may hide a good second byte, so only the first is given up).
+// The bytes of the bad character that starts at text: in UTF-8 its first byte and the
+// continuation bytes that follow it, as many as that byte announces (a byte no UTF-8 sequence
+// starts with, or a sequence cut short, does not take the good characters after it); in CP932
+// one byte (a bad byte pair may hide a good second byte, so only the first is given up).
 size_t BadCharacterLength(const char* text, size_t left, bool utf8) {
   unsigned char c = static_cast<unsigned char>(*text);
-  size_t n = 1;
-  if (utf8) n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-  return n < left ? n : left;
+  if (!utf8) return 1;
+  size_t n = c >= 0xF8 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (n > left) n = left;
+  size_t taken = 1;
+  while (taken < n && (static_cast<unsigned char>(text[taken]) & 0xC0) == 0x80) ++taken;
+  return taken;
 }
 
 // Converts, replacing each character that does not convert with the given replacement.

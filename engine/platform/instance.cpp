@@ -54,17 +54,20 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-void AskFirstCopyToRaise(const std::string& socketPath) {
+// True when the first copy took the request: it raises its window on the connection itself
+// and may close its end before the request is written (no SIGPIPE for that).
+bool AskFirstCopyToRaise(const std::string& socketPath) {
   sockaddr_un address{};
-  if (!FillAddress(socketPath, &address)) return;
+  if (!FillAddress(socketPath, &address)) return false;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
-  // The first copy may close its end before the request is written: no SIGPIPE for that.
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+  if (fd < 0) return false;
+  const bool asked = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (asked) {
     ssize_t ignored = send(fd, "raise\n", 6, MSG_NOSIGNAL);
     (void)ignored;
   }
   close(fd);
+  return asked;
 }
 
 void Listen(int fd, void (*onRaise)()) {
@@ -99,7 +102,12 @@ bool AcquireSingleInstance(const char* name, void (*onRaise)()) {
     if (fd < 0) return true;  // no runtime directory to lock in: run without the rule
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       close(fd);
-      AskFirstCopyToRaise(base + ".sock");
+      // The one word a second copy gives before it ends.
+      if (AskFirstCopyToRaise(base + ".sock"))
+        std::fprintf(stderr, "vu: another copy is already running: brought it to the front\n");
+      else
+        std::fprintf(stderr, "vu: another copy is already running (%s); it did not answer\n",
+                     lockPath.c_str());
       return false;
     }
     if (!StillNamed(fd, lockPath)) {

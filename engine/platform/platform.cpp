@@ -1,6 +1,8 @@
 // The table of backends, the choice among them, and the thin wrappers that forward each service to the chosen driver.
 #include "platform/platform.h"
+
 #include "platform/audio.h"
+#include "platform/end_signals.h"
 #include "platform/scripted_input.h"
 #include "platform/threads.h"
 #include "platform/trace.h"
@@ -116,7 +118,10 @@ bool KeyDown(int virtualKey) {
 void ShowCursor(bool shown) { driver->showCursor(shown); }
 void SetCursorPos(int x, int y) { driver->setCursorPos(x, y); }
 void ConfineCursor(bool confined) { driver->confineCursor(confined); }
+// Once the program has been asked to end, no box waits for an answer: it gets the answer of a
+// box closed (OK, or No to a question), as an open box does when the request comes.
 int Dialog(DialogKind kind, const char* title, const char* text) {
+  if (EndRequested()) return kind == kDialogQuestion ? kAnswerNo : kAnswerOk;
   return driver->dialog(kind, title, text);
 }
 void Beep() { driver->beep(); }

@@ -33,6 +33,18 @@ bool FromFile(const char* name, WaveData* out) {
   return true;
 }
 
+// What the English line says about a sound that was found nowhere: the file tried and why it
+// did not serve, and that no built-in sound stood in.
+std::string SoundCause(const char* name) {
+  const std::string path = vuSystem::FindDataFile(name);
+  const std::string problem = vuSystem::OpenProblem(path);
+  if (!problem.empty())
+    return "cannot read '" + std::string(name) + "' (looked in " + path +
+           " and the built-in sounds): " + problem;
+  return "cannot read '" + std::string(name) + "': " + path +
+         " is no WAVE sound the engine reads, and no built-in sound has that name";
+}
+
 // A resource is taken as a WAVE file with the plain 44-byte header, no chunk searched: the
 // format at byte 20, the sample count at 40, the samples from 44. A resource too short for
 // that header, or for the count it gives, counts as no resource rather than being read past
@@ -170,7 +182,7 @@ int LoadObject(const char* name, int mix) {
   if (!ClaimSlot(kSource, name, "ファイル名またはリソース名が長すぎます")) return -1;
   WaveData data;
   if (!FromFile(name, &data) && !FromResource(name, &data)) {
-    vuSystem::ReportError(kSource, "WAVEリソースが見つかりません");
+    vuSystem::ReportErrorBecause(kSource, "WAVEリソースが見つかりません", SoundCause(name));
     return -1;
   }
   PcmFormat format;

@@ -48,17 +48,30 @@ void SetPackFile(const char* file) {
   std::memcpy(state.packPath, path.c_str(), path.size() + 1);
 }
 
-bool FindPackEntry(const char* source, Source& src, bool opened, const char* name,
+std::string PackOpenCause(const char* path, const char* name) {
+  if (path == nullptr || *path == '\0')
+    return "no pack file was named (SetPackFile) before asking for '" + std::string(name) + "'";
+  const std::string problem = vuSystem::OpenProblem(path);
+  return "cannot open the pack " + std::string(path) + " for '" + name +
+         "': " + (problem.empty() ? "it is no file" : problem);
+}
+
+bool FindPackEntry(const char* source, Source& src, bool opened, const char* path, const char* name,
                    pack::Entry* entry) {
   if (!opened) {
-    vuSystem::ReportError(source, "パックファイル名が指定されていません");
+    vuSystem::ReportErrorBecause(source, "パックファイル名が指定されていません",
+                                 PackOpenCause(path, name));
     return false;
   }
   // An entry whose format block or samples run past the end of the file is refused here,
   // before anything is allocated for it.
-  if (!pack::Find(src, pack::UpperCase(name).c_str(), entry) || entry->formatSize < 16 ||
-      entry->end > src.size) {
-    vuSystem::ReportError(source, "WAVEファイルを読み込めません");
+  const std::string upper = pack::UpperCase(name);
+  const bool found = pack::Find(src, upper.c_str(), entry);
+  if (!found || entry->formatSize < 16 || entry->end > src.size) {
+    vuSystem::ReportErrorBecause(source, "WAVEファイルを読み込めません",
+                                 "cannot read '" + upper + "' from the pack " + path +
+                                     (found ? ": its format or samples run past the end of the file"
+                                            : ": no entry of that name (or no sound pack)"));
     return false;
   }
   return true;
@@ -79,7 +92,7 @@ int LoadPack(const char* name, int mix) {
   {
     FileSource src(state.packPath);
     pack::Entry e;
-    if (!FindPackEntry(kSource, src, src.ok(), name, &e)) return -1;
+    if (!FindPackEntry(kSource, src, src.ok(), state.packPath, name, &e)) return -1;
     if (!ReadBlock(src, e.formatPos, e.formatSize, &format) ||
         !ReadBlock(src, e.dataPos, e.dataSize, &samples)) {
       vuSystem::ReportError(kSource, "WAVEファイルを読み込めません");

@@ -2,6 +2,7 @@
 // slot's copies with their settings, and freeing a slot that could not be filled.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "sound/pack_format.h"
 #include "sound/sound_state.h"
@@ -37,9 +38,12 @@ namespace vuSound {
 // slots they fill need it.
 void InstallPackHooks();
 
-// The entry `name` (any case) of the pack `src`, whole inside the file; false after the error
-// box under `source` (the pack not opened, no such entry, or one cut short).
-bool FindPackEntry(const char* source, Source& src, bool opened, const char* name,
+// The entry `name` (any case) of the pack `src` (the file at `path`), whole inside the file;
+// false after the error box under `source` (the pack not opened, no such entry, or one cut
+// short), whose English line names the pack and the entry.
+bool FindPackEntry(const char* source, Source& src, bool opened, const char* path, const char* name,
                    pack::Entry* entry);
+// The English cause of a pack at `path` that would not open, asked for the entry `name`.
+std::string PackOpenCause(const char* path, const char* name);
 
 }  // namespace vuSound

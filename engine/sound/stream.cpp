@@ -73,12 +73,16 @@ bool Refill(int handle, SoundObject& s, uint32_t p) {
   } else {
     FileSource src(r.streamPath);
     if (!src.ok()) {
-      vuSystem::ReportError("vuSound::Streaming", "パックファイル名が指定されていません");
+      vuSystem::ReportErrorBecause("vuSound::Streaming", "パックファイル名が指定されていません",
+                                   PackOpenCause(r.streamPath, s.name));
       return false;
     }
     n = NextRefill(r);
     if (!ReadIntoRing(src, r.readPos, buffer, r.writeOffset, n)) {
-      vuSystem::ReportError("vuSound::Streaming", "ストリーミング再生できません");
+      vuSystem::ReportErrorBecause("vuSound::Streaming", "ストリーミング再生できません",
+                                   "cannot read the next part of '" + std::string(s.name) +
+                                       "' from the pack " + r.streamPath +
+                                       ": the file ends early or cannot be read");
       return false;
     }
     r.readPos += n;
@@ -122,7 +126,7 @@ int LoadStream(const char* name, int loopOffset) {
   bool whole = false;
   {
     FileSource src(path.c_str());
-    if (!FindPackEntry(source, src, src.ok(), name, &e)) return -1;
+    if (!FindPackEntry(source, src, src.ok(), path.c_str(), name, &e)) return -1;
     std::vector<uint8_t> format(e.formatSize);
     src.Read(e.formatPos, format.data(), format.size());
     ParseFormatBlock(format.data(), format.size(), &f);
@@ -200,13 +204,17 @@ int ResetStream(int handle) {
   SyncOutput();
   FileSource src(r.streamPath);
   if (!src.ok()) {
-    vuSystem::ReportError(source, "パックファイル名が指定されていません");
+    vuSystem::ReportErrorBecause(source, "パックファイル名が指定されていません",
+                                 PackOpenCause(r.streamPath, s.name));
     return 0;
   }
   r.regionStart = 0;
   r.writeOffset = r.chunkSize;
   if (!ReadIntoRing(src, r.dataStart, s.buffer[0], 0, r.chunkSize)) {
-    vuSystem::ReportError(source, "ストリーミング再生できません");
+    vuSystem::ReportErrorBecause(source, "ストリーミング再生できません",
+                                 "cannot read the start of '" + std::string(s.name) +
+                                     "' from the pack " + r.streamPath +
+                                     ": the file ends early or cannot be read");
     return 0;
   }
   r.readPos = r.dataStart + r.chunkSize;

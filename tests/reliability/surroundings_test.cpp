@@ -49,9 +49,12 @@ class GameProgram {
                                      "--keys",
                                      out() + "/keys.txt",
                                      "--trace",
-                                     out() + "/trace.txt",
-                                     "--shot",
-                                     std::to_string(kShotFrame) + ":" + out() + "/shot.bmp"};
+                                     out() + "/trace.txt"};
+    // A shot past the last frame is refused, so a short run takes none.
+    if (frames >= kShotFrame) {
+      args.push_back("--shot");
+      args.push_back(std::to_string(kShotFrame) + ":" + out() + "/shot.bmp");
+    }
     launch.args.insert(launch.args.begin(), args.begin(), args.end());
     if (launch.cwd == ".") launch.cwd = work();
     return reltest::RunProgram(folder_.program(), launch);

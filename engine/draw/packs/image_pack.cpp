@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,14 +35,23 @@ const bool reloaderInstalled = (SetPackReloader(SwapPack), true);
 // The pack, open at the pixels of the entry named (upper case), or nullptr after the box.
 // An entry whose pixels run past the end of the file is refused before anything is made.
 std::FILE* OpenEntry(const char* source, const std::string& upper, ImagePackEntry* entry) {
-  std::FILE* f = std::fopen(vuSystem::state.pathBuffer, "rb");
+  const std::string pack = vuSystem::state.pathBuffer;
+  std::FILE* f = std::fopen(pack.c_str(), "rb");
   if (f == nullptr) {
-    vuSystem::ReportError(source, kNoPack);
+    vuSystem::ReportErrorBecause(
+        source, kNoPack,
+        pack.empty()
+            ? "no pack file was named (MakeExePath) before asking for '" + upper + "'"
+            : "cannot open the pack " + pack + " for '" + upper + "': " + std::strerror(errno));
     return nullptr;
   }
-  if (!FindImagePackEntry(f, upper.c_str(), entry) || !entry->pixelsComplete) {
+  const bool found = FindImagePackEntry(f, upper.c_str(), entry);
+  if (!found || !entry->pixelsComplete) {
     std::fclose(f);
-    vuSystem::ReportError(source, kBadBitmap);
+    vuSystem::ReportErrorBecause(source, kBadBitmap,
+                                 "cannot read '" + upper + "' from the pack " + pack +
+                                     (found ? ": its pixels run past the end of the file"
+                                            : ": no entry of that name (or no image pack)"));
     return nullptr;
   }
   return f;

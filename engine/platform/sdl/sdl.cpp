@@ -1,6 +1,7 @@
 // The sdl driver: one SDL2 window, SDL events translated to the engine's message kinds, the
-// keyboard read through a virtual-key <-> scancode table, SDL message boxes, and the finished
-// back buffer shown scaled to the window with black bars (sdl_present.cpp).
+// keyboard read through a virtual-key <-> scancode table, message boxes (SDL's, or the engine's
+// own where SDL's cannot show Japanese: sdl_box.cpp), and the finished back buffer shown scaled
+// to the window with black bars (sdl_present.cpp).
 #include <SDL.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include "platform/keys.h"
 #include "platform/audio_backend.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_box.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/trace.h"
 
@@ -211,6 +213,8 @@ bool ReadJoystick(int id, vuPlatform::JoystickReading* out) {
 // wins); SDL's renderer, when chosen, scales by the nearest pixel.
 void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SIGINT and SIGTERM are the engine's (end_signals.h): it ends the program as a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 }
@@ -460,7 +464,8 @@ bool PeekMessage(Message* out) {
   return false;
 }
 
-void WaitMessage() { SDL_WaitEvent(nullptr); }
+// The wait wakes now and then, so that an end signal caught meanwhile is answered soon.
+void WaitMessage() { SDL_WaitEventTimeout(nullptr, 100); }
 
 void PostMessage(const Message& message) {
   SDL_Event e{};
@@ -518,7 +523,10 @@ int Dialog(vuPlatform::DialogKind kind, const char* title, const char* text) {
   bool wasFull = sdl.fullScreen && sdl.window != nullptr;
   if (wasFull) SDL_SetWindowFullscreen(sdl.window, 0);
   int answer = question ? kAnswerNo : kAnswerOk;
-  if (SDL_ShowMessageBox(&box, &answer) != 0) {
+  // SDL's X11 box draws with the X server's core fonts, which have no Japanese: the engine's
+  // own box stands in there.
+  const bool own = DesktopBoxLacksJapanese() && ShowOwnBox(kind, title, text, sdl.window, &answer);
+  if (!own && SDL_ShowMessageBox(&box, &answer) != 0) {
     std::fprintf(stderr, "[%s] %s\n", title, text);
     answer = question ? kAnswerNo : kAnswerOk;
   }

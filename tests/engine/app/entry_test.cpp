@@ -62,12 +62,18 @@ class EntryTest : public vutest::EngineTest {
     vuHeadless::SetWindowCreationFails(false);
     vutest::ResetEngine();
   }
-  static int Run(std::vector<std::string> args) {
+  static int Run(std::vector<std::string> args, const vuSystem::Game& game = TestGame()) {
     args.insert(args.begin(), "punimaru");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return vuSystem::Main(static_cast<int>(args.size()), argv.data(), TestGame());
+    return vuSystem::Main(static_cast<int>(args.size()), argv.data(), game);
+  }
+  // The test game with a screen set up in its start-up, so that shots have a picture.
+  static vuSystem::Game ScreenGame() {
+    vuSystem::Game game = TestGame();
+    game.startup = [] { vuDraw::Screen(64, 48, 1); };
+    return game;
   }
 };
 
@@ -175,6 +181,81 @@ TEST_F(EntryTest, AWindowThatCannotBeCreatedEndsWithStatusOne) {
   EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // exactly one line
 }
 
+// What the runner writes, it writes or says it could not: a shot or a trace the disk refuses,
+// at whatever frame, ends the run with status 1 and a line naming the file; a shot after the
+// last frame is refused before the run.
+TEST_F(EntryTest, ShotsAndTracesThatCannotBeWrittenAreSaidAndEndWithStatusOne) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* said;
+  } cases[] = {
+      {{"--frames", "3", "--shot", "3:/nonexistent/x.bmp"},
+       1,
+       "vu: cannot write the shot of frame 3 to '/nonexistent/x.bmp': No such file or directory\n"},
+      {{"--frames", "12", "--shot", "2:a.bmp", "--shot", "10:/dev/full"},
+       1,
+       "vu: cannot write the shot of frame 10 to '/dev/full': No space left on device\n"},
+      {{"--frames", "3", "--trace", "/dev/full"},
+       1,
+       "vu: cannot write the trace '/dev/full' at frame 1: No space left on device\n"},
+      {{"--frames", "3", "--shot", "10:a.bmp"},
+       2,
+       "vu: --shot 10:a.bmp is past the last frame (--frames 3)\n"},
+      {{"--frames", "3", "--shot", "3:b.bmp"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "--headless");
+    SCOPED_TRACE(args.back());
+    testing::internal::CaptureStderr();
+    const int status = Run(args, ScreenGame());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(status, c.status);
+  }
+  EXPECT_EQ(vutest::ReadFile("a.bmp").substr(0, 2), "BM") << "the good shot of the run was kept";
+  EXPECT_EQ(vutest::ReadFile("b.bmp").substr(0, 2), "BM");
+}
+
+// A game that never sets up its screen is told so, once, at the end of the run.
+TEST_F(EntryTest, ARunWithoutTheScreenSetUpSaysSoOnce) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({"--headless", "--frames", "4"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vu: the run ended without the screen ever set up (the game never called "
+            "vuDraw::Screen)\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({"--headless", "--frames", "4"}, ScreenGame()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// --help names the game's own picture size; the window opens at it.
+TEST_F(EntryTest, HelpNamesTheGamesOwnSize) {
+  vuSystem::Game game = TestGame();
+  game.width = 320;
+  game.height = 200;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run({"--help"}, game), 0);
+  const std::string help = testing::internal::GetCapturedStdout();
+  EXPECT_NE(help.find("window of 320x200 times N"), std::string::npos) << help;
+  EXPECT_EQ(help.find("640x480"), std::string::npos) << help;
+}
+
+// A game that writes no trace line of its own gets the runner's: the frame, its scene (null when
+// it names none), the frame time it measured and the virtual clock.
+TEST_F(EntryTest, TheTraceOfAGameWithoutItsOwnLineHasTheRunnersFields) {
+  vuSystem::Game game = TestGame();
+  game.traceFrame = nullptr;
+  EXPECT_EQ(Run({"--headless", "--frames", "2", "--trace", "plain.txt"}, game), 0);
+  EXPECT_EQ(vutest::ReadFile("plain.txt"),
+            "{\"frame\":1,\"scene\":null,\"frameSeconds\":0.017000,\"clock\":17}\n"
+            "{\"frame\":2,\"scene\":null,\"frameSeconds\":0.016000,\"clock\":33}\n");
+  game.scene = [] { return 4; };
+  EXPECT_EQ(Run({"--headless", "--frames", "1", "--trace", "scene.txt"}, game), 0);
+  EXPECT_EQ(vutest::ReadFile("scene.txt"),
+            "{\"frame\":1,\"scene\":4,\"frameSeconds\":0.017000,\"clock\":17}\n");
+}
+
 TEST_F(EntryTest, TheGeneratorRepeatsTheClassicSequence) {
   vuSystem::Srand(1);
   std::vector<int> first;
@@ -198,6 +279,12 @@ TEST(KeyScriptTest, LinesParseOrFailNamingTheLine) {
       {"1 NOSUCHKEY down\n", false, "line 1"},
       {"1 X pressed\n", false, "line 1"},
       {"1 X down\n2 300 down\n", false, "line 2"},
+      // A name is read whole: nothing may follow a known key.
+      {"1 F24 down\n2 F1 up\n3 12 down\n", true, ""},
+      {"1 F2x down\n", false, "line 1: unknown key name 'F2x'"},
+      {"1 X down\n2 F24|junk down\n", false, "line 2: unknown key name 'F24|junk'"},
+      {"1 12junk down\n", false, "line 1: unknown key name '12junk'"},
+      {"1 F25 down\n", false, "line 1: unknown key name 'F25'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,6 +1,7 @@
 // Error boxes, notices, questions and the debug log: texts, titles, beeps, the sticky flag,
 // answers, the cursor while a box is open, cutting over-long texts, and appending to the log.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -111,6 +112,56 @@ TEST_F(ErrorTest, CheckErrorShutsDownOnlyAfterAnError) {
   EXPECT_EQ(vuSystem::CheckError(), 1);
   EXPECT_EQ(state.shutdownDone, 1);
   EXPECT_EQ(state.closeState, 2);
+}
+
+// Beside every box, one line in English on standard error; the box keeps its documented text.
+TEST_F(ErrorTest, EveryBoxHasAnEnglishLineBesideIt) {
+  struct Case {
+    const char* source;
+    const char* message;
+    const char* cause;  // nullptr: ReportError's own words
+    std::string line;
+  } cases[] = {
+      {"vuDraw::LoadObject", "BMPファイルを読み込めません", nullptr,
+       "vu: vuDraw::LoadObject: cannot read the BMP picture\n"},
+      {"vuSystem::SetWait", "ウェイトNoが範囲外です", nullptr,
+       "vu: vuSystem::SetWait: the wait slot number is outside 1..10\n"},
+      {"vuSound::LoadObject", "WAVEリソースが見つかりません",
+       "cannot read 'a.wav' (looked in /x/a.wav and the built-in sounds): No such file or "
+       "directory",
+       "vu: vuSound::LoadObject: cannot read 'a.wav' (looked in /x/a.wav and the built-in sounds): "
+       "No such file or directory\n"},
+      // A game's own message is said as it is.
+      {"Game::Load", "ステージがありません", nullptr,
+       "vu: Game::Load: " + Utf8(u8"ステージがありません") + "\n"},
+      {nullptr, nullptr, nullptr, "vu: error: failed\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    if (c.cause)
+      vuSystem::ReportErrorBecause(c.source, c.message, c.cause);
+    else
+      vuSystem::ReportError(c.source, c.message);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
+  EXPECT_EQ(vuHeadless::DialogCount(), 5);
+  EXPECT_EQ(vuHeadless::LastDialogText(), " : ");
+  vuSystem::ReportErrorBecause("vuSound::LoadObject", "WAVEリソースが見つかりません", "why");
+  EXPECT_EQ(vuHeadless::LastDialogText(),
+            Utf8(u8"vuSound::LoadObject : WAVEリソースが見つかりません"));
+  EXPECT_EQ(vuSystem::ErrorRaised(), 1);
+}
+
+// The debug log gets the line too once the program keeps one; none is started for it.
+TEST_F(ErrorTest, TheEnglishLineGoesToADebugLogThatExists) {
+  testing::internal::CaptureStderr();
+  vuSystem::ReportError("vuSystem::InitWait", "ウェイトNoが範囲外です");
+  EXPECT_NE(access("DEBUG.TXT", F_OK), 0) << "a log was started";
+  vuSystem::Log("started");
+  vuSystem::ReportError("vuSystem::InitWait", "ウェイトNoが範囲外です");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(vutest::ReadFile("DEBUG.TXT"),
+            "started\nvu: vuSystem::InitWait: the wait slot number is outside 1..10\n");
 }
 
 TEST_F(ErrorTest, LogAppendsOneLinePerCall) {

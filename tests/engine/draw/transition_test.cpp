@@ -164,4 +164,39 @@ TEST_F(TransitionTest, TheImageTransitionShowsFrameStepInEveryCell) {
   EXPECT_EQ(state.transitionDirection, -1);
 }
 
+// The named kinds started as a game starts them: each name moves the captured frame the way it
+// says, and kTransitionNone neither captures nor draws (the Screen sprite keeps what it held).
+TEST_F(TransitionTest, NamedKindsDoWhatTheirNamesSay) {
+  struct Case {
+    int kind;
+    int x, y;        // a probe after the first present of a 64 x 48 screen, length 8
+    int oldX, oldY;  // the captured pixel it shows; -1: the new frame
+  } cases[] = {
+      {vuDraw::kTransitionSlideUp, 0, 0, 0, 6},
+      {vuDraw::kTransitionSlideDown, 0, 6, 0, 0},
+      {vuDraw::kTransitionSlideLeft, 0, 0, 8, 0},
+      {vuDraw::kTransitionSlideRight, 8, 0, 0, 0},
+      {vuDraw::kTransitionSplitVertical, 0, 47, 0, 44},
+      {vuDraw::kTransitionSplitHorizontal, 63, 0, 59, 0},
+      {vuDraw::kTransitionUncoverFromRight, 63, 0, 63, 0},
+      {vuDraw::kTransitionUncoverFromLeft, 7, 0, -1, -1},
+      {vuDraw::kTransitionLines, 5, 8, -1, -1},
+      {vuDraw::kTransitionBands, 0, 9, 0, 9},
+      {vuDraw::kTransitionNone, 10, 10, -1, -1},
+  };
+  for (const Case& c : cases) {
+    drawtest::StartScreen(64, 48);
+    width_ = 64;
+    drawtest::FillSurface(*vuDraw::ObjectSurface(1), 0x1234);  // what the sprite held before
+    drawtest::NumberSurface(drawtest::Back());
+    vuDraw::StartTransition(c.kind, 8);
+    PresentNewFrame();
+    const uint16_t expected = c.oldX < 0 ? kNew : Old(c.oldX, c.oldY);
+    EXPECT_EQ(BackPixel(c.x, c.y), expected) << "kind " << c.kind;
+    EXPECT_EQ(state.transitionStep, 7) << "kind " << c.kind;
+    const bool captured = vuDraw::ObjectSurface(1)->Row(0)[0] != 0x1234;
+    EXPECT_EQ(captured, c.kind != vuDraw::kTransitionNone) << "kind " << c.kind;
+  }
+}
+
 }  // namespace

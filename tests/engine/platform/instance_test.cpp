@@ -45,7 +45,11 @@ TEST_F(InstanceTest, ASecondCopyIsRefusedAndAsksTheFirstToComeForward) {
   struct stat st {};
   EXPECT_EQ(stat((dir_.path() + "/" + name + ".lock").c_str(), &st), 0);
 
+  // The second copy says in one line what it did.
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(vuPlatform::AcquireSingleInstance(name, nullptr));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vu: another copy is already running: brought it to the front\n");
   EXPECT_TRUE(WaitForRaise());
   EXPECT_EQ(raises.load(), 1);
 

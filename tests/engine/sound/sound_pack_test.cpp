@@ -135,6 +135,36 @@ TEST_F(SoundPackTest, RefusalsReportUnderLoadPackAndLeaveTheSlotFree) {
   EXPECT_EQ(buffers(), 0);
 }
 
+// The English line beside each box names the pack or file, the entry and the reason.
+TEST_F(SoundPackTest, TheEnglishLinesNameThePackTheEntryAndTheReason) {
+  const std::string good = Entry("GOOD.WAV", PcmBlock(1, 22050, 8), Bytes8({1, 2, 3, 4}));
+  const std::string missing = Own("none.pak");
+  vuSound::SetPackFile(missing.c_str());
+  testing::internal::CaptureStderr();
+  vuSound::LoadPack("GOOD.WAV", 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vu: vuSound::LoadPack: cannot open the pack " + Exe() + missing +
+                " for 'GOOD.WAV': No such file or directory\n");
+
+  const std::string pack = UsePack(good, "e.pak");
+  testing::internal::CaptureStderr();
+  vuSound::LoadPack("other.wav", 1);
+  vuSound::LoadStream("OTHER.WAV", 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vu: vuSound::LoadPack: cannot read 'OTHER.WAV' from the pack " + Exe() + pack +
+                ": no entry of that name (or no sound pack)\n"
+                "vu: vuSound::LoadStream: cannot read 'OTHER.WAV' from the pack " +
+                Exe() + pack + ": no entry of that name (or no sound pack)\n");
+
+  const std::string wave = Own("gone.wav");
+  testing::internal::CaptureStderr();
+  vuSound::LoadObject(wave.c_str(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vu: vuSound::LoadObject: cannot read '" + wave + "' (looked in " + Exe() + wave +
+                " and the built-in sounds): No such file or directory\n");
+  EXPECT_EQ(Dialog(), "vuSound::LoadObject : " + Utf8(u8"WAVEリソースが見つかりません"));
+}
+
 TEST_F(SoundPackTest, LoadPackBeforeAnySetPackFileReportsNoPack) {
   EXPECT_EQ(vuSound::LoadPack("A.WAV", 1), -1);
   EXPECT_EQ(Dialog(), "vuSound::LoadPack : " + Utf8(u8"パックファイル名が指定されていません"));

@@ -272,6 +272,42 @@ TEST_F(PackTest, PackImagesComeBackFromThePackAfterASurfaceLoss) {
   EXPECT_EQ(state.defaultColorKey, 0) << "the reloaded object's own key";
 }
 
+// The English line beside each box names the picture or pack, where it was looked for and why
+// it did not serve.
+TEST_F(PackTest, TheEnglishLinesNameTheFileThePathsAndTheReason) {
+  const std::string dir = vuSystem::GetDirectory(0);
+  const std::string gone = "p" + std::to_string(getpid()) + "gone.bmp";
+  testing::internal::CaptureStderr();
+  vuDraw::LoadObject(gone.c_str(), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vu: vuDraw::LoadObject: cannot read '" + gone + "' (looked in " + dir + gone +
+                " and the built-in pictures): No such file or directory\n");
+  EXPECT_EQ(Box(), Utf8(u8"vuDraw::LoadObject : BMPファイルを読み込めません"));
+
+  const std::string junk = "p" + std::to_string(getpid()) + "junk.bmp";
+  vutest::WriteFile(dir + junk, "not a picture");
+  testing::internal::CaptureStderr();
+  vuDraw::LoadObject(junk.c_str(), 2);
+  std::remove((dir + junk).c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vu: vuDraw::LoadObject: cannot read '" + junk + "': " + dir + junk +
+                " is no BMP picture the engine reads, and no built-in picture has that name\n");
+
+  testing::internal::CaptureStderr();
+  vuDraw::LoadPack("SHIP.BMP", 2);  // no pack named yet
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vu: vuDraw::LoadPack: no pack file was named (MakeExePath) before asking for "
+            "'SHIP.BMP'\n");
+  files_.Add("SHIP.BMP", Plain(8, 8, 0xFF0000));
+  ASSERT_EQ(vuDraw::Convert(files_.pack(), files_.folder(), 1), 1);
+  files_.Select();
+  testing::internal::CaptureStderr();
+  vuDraw::LoadPack("none.bmp", 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vu: vuDraw::LoadPack: cannot read 'NONE.BMP' from the pack " + dir + files_.pack() +
+                ": no entry of that name (or no image pack)\n");
+}
+
 TEST_F(PackTest, AppendToPackAddsOneEntryUnderTheUpperCaseFileName) {
   files_.Add("tiny.bmp", drawtest::Bmp24(2, 1, {0x010203, 0xFFFFFF}));
   vuDraw::AppendToPack(files_.pack(), files_.InFolder("tiny.bmp").c_str());
