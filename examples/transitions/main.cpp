@@ -55,7 +55,7 @@ void Frame() {
   // [guide:start]
   if (frame == 10) {
     if (kind == 0) {
-      vuDraw::StartTransition(0, 0);  // the length does not matter for kind 0
+      vuDraw::StartTransition(vuDraw::kTransitionImage, 0);  // kind 0: the length is not used
       pending = true;
     } else {
       // The frame just drawn is captured now and laid over the next 30 frames, which the
