@@ -12,6 +12,9 @@ namespace vuSystem {
 
 // ---- program entry and message pump ------------------------------------------------------------
 
+// @addtogroup entry
+// @{
+
 // What a game plugs into the engine's program entry.
 struct Game {
   const char* title = "";         // window title (CP932); also names the single-instance lock
@@ -42,6 +45,7 @@ struct Game {
 // Parses the options, opens the window, runs the game's start-up and the pump; returns the
 // process exit status.
 int Main(int argc, char** argv, const Game& game);
+// @cond internal
 const Game& CurrentGame();  // the game Main (or SetCurrentGame) was given
 void SetCurrentGame(const Game& game);  // what Main does first; tests plug a game in directly
 
@@ -62,6 +66,8 @@ struct MusicLink {
 };
 void SetMusicLink(const MusicLink* link);  // nullptr: the sound engine's
 
+// @endcond
+
 // ---- start-up and shutdown of the services -----------------------------------------------------
 
 // Releases fonts, sound and graphics, lets go of the single-instance lock and closes the window,
@@ -72,7 +78,7 @@ int Shutdown();
 // line, the audio WAVE), the single-instance lock and socket go, then the process exits. A
 // runner that could not write its output makes the status 1, as at the end of a normal run.
 [[noreturn]] void ExitProgram(int status);
-int CheckError();  // errorRaised; when it is set, Shutdown is called first
+int CheckError();  // the error flag (1 after an error box); when it is set, Shutdown runs first
 // Empties the wait slots and the key and mouse records, ignores system keys again and (full
 // screen) confines the cursor; 1 always.
 int ResetTimersAndInput();
@@ -88,6 +94,11 @@ int CheckDisplayMode(const char* file);
 // ---- window switches ---------------------------------------------------------------------------
 
 const char* GetCommandLine();  // the program's arguments joined by spaces ("" before Main)
+// @}
+
+// @addtogroup input
+// @{
+
 // Keys pressed with Alt held: 0 ignored, 1 passed on as keys, 2 passed on except Alt itself.
 void SetSysKeyMode(int mode);
 void EnableIme(int flag);          // 1 lets the input method compose text, 0 turns it off
@@ -95,5 +106,8 @@ void SetCursorPos(int x, int y);   // moves the mouse pointer to (x, y) of the g
 void ConfineCursor();              // keeps the mouse pointer inside the window
 void ReleaseCursor();              // lets the mouse pointer leave the window
 int IsCursorConfined();            // 1 while ConfineCursor holds, else 0
+
+// @}
+
 
 }  // namespace vuSystem

@@ -14,6 +14,10 @@ namespace vuSystem {
 
 // ---- state, one piece per area -----------------------------------------------------------------
 
+// @addtogroup state
+// @{
+
+
 // The application shell's view of the window and the program's life.
 struct WindowState {
   int windowHandle = 0;    // 1 while the main window exists
@@ -96,16 +100,24 @@ struct PathState {
 struct State : WindowState, ClockState, InputState, JoystickState, PathState, ErrorState {};
 
 extern State state;  // the one vuSystem state
+// @}
+
+// @cond internal
 void ResetState();  // start-up defaults (tests call it between cases)
+// @endcond
 
 // ---- timers, wait slots and frame clock --------------------------------------------------------
+
+// @addtogroup clock
+// @{
+
 
 uint32_t TimeGetTime();  // the platform's millisecond counter
 // Sets state.frameSeconds to the seconds since the last call; once at the start of each frame.
 void UpdateFrameClock();
 void ResetFrameClock();  // frameSeconds 0, counting from now (after a pause or an error box)
-// Wait slots 1..10: SetWait arms one to end `milliseconds` from now, InitWait makes it idle;
-// both return 1, or 0 after the engine's error box for a number outside 1..10.
+// Arms wait slot 1..10 to end `milliseconds` from now: 1, or 0 after the engine's error box
+// for a number outside 1..10.
 int SetWait(int number, uint32_t milliseconds);
 int InitWait(int number);  // makes wait slot 1..10 idle; 1, or 0 after the error box
 int IsWaitOver(int number);  // 1 once the slot's time has come, else 0 (also outside 1..10)
@@ -118,13 +130,21 @@ void GetDate(int* year, int* month, int* day, char* weekday);
 void GetDateOf(std::time_t moment, int* year, int* month, int* day, char* weekday);
 void GetTime(int* hour, int* minute, int* second);  // local time now; null pointers skipped
 
+// @}
+
 // ---- keyboard and mouse ------------------------------------------------------------------------
 
+// @addtogroup input
+// @{
+
+
 // Steps a key's edge state once a frame: 1 just pressed, 3 held, 2 just released, 0 up; it
-// reads 0 while a transition runs, the backdrop is shown or the input is locked.
+// reads 0 while a transition runs, the backdrop is shown or the input is locked. A code outside
+// 1..255 reads as a key that is up.
 void UpdateKey(int virtualKey, int& edgeState);
 // Another device (a game controller a game maps onto its keys) holds a key down or lets it go;
-// polled edge states read it as down while either the keyboard or the device holds it.
+// polled edge states read it as down while either the keyboard or the device holds it. Codes
+// outside 0..255 are ignored.
 void HoldKey(int virtualKey, bool held);
 // The first of the codes (ended by 0; 1 and 2 are the mouse buttons) pressed and then let go:
 // that code once, when it is released, else 0.
@@ -133,6 +153,7 @@ void SetCountKey(int virtualKey);  // counts releases of that key from 0
 int GetKeyCount();                 // the releases counted since SetCountKey
 void LockInput();                  // edge states read 0 and buttons are ignored until ResetInput
 void ResetInput();                 // unlocks the input and forgets the key held
+// @cond internal
 void RecordKeyDown(int virtualKey);  // first step of the game's key routine
 // A key let go: clears the key held, the scroll key or adds a release, where it is that key.
 void RecordKeyUp(int virtualKey);
@@ -150,7 +171,14 @@ void SetInputHold(const InputHold& hold);  // installs the link; a null member r
 // 1 while polled edge states (keys and joystick buttons) read as up: a transition, the backdrop
 // viewer or the input lock.
 int PolledInputHeld();
+// @endcond
+// @}
+
 // ---- errors, message boxes, debug log ----------------------------------------------------------
+
+// @addtogroup errors
+// @{
+
 
 // Beeps and shows the error box "source : message" (CP932, cut to 255 bytes at a whole
 // character), raises ErrorRaised and restarts the frame clock; 0 always. Null texts read as "".
@@ -170,10 +198,18 @@ int Ask(const char* format, ...);  // a yes/no box, as Message: 1 for yes, 0 for
 // Appends the printf-formatted line to DEBUG.TXT in the working directory: fclose's result
 // (0 when written), or 0 when the file cannot be opened.
 int Log(const char* format, ...);
+// @cond internal
 // The beep before an error box; the sound engine installs a tone through its mixer.
 void SetBeepHandler(void (*beep)());
 
+// @endcond
+
+// @}
+
 // ---- text encodings ----------------------------------------------------------------------------
+
+// @addtogroup text
+// @{
 
 // UTF-8 text (a file read at run time, a name typed by the player) as the CP932 the engine's
 // text calls draw; a character CP932 lacks becomes '?'. A null text reads as "". (charset.cpp)
@@ -181,7 +217,13 @@ std::string Utf8ToCp932(const char* utf8);
 // CP932 text as UTF-8 (for a file, a terminal); bytes that do not decode become U+FFFD.
 std::string Cp932ToUtf8(const char* cp932);
 
+// @}
+
 // ---- paths, small files, system queries --------------------------------------------------------
+
+// @addtogroup files
+// @{
+
 
 // The executable's folder with a trailing '/'; for saveDir 1 with a data root read, the root
 // and the executable's folder name instead. The text lives until the next call.
@@ -210,6 +252,7 @@ int GetDiskFree(char drive);
 int GetFreeMemory();            // bytes of memory still available, at most INT_MAX
 int GetWindowsVersion();        // -1 here: this is not Windows
 
+// @cond internal
 // The version record GetWindowsVersion maps; tests inject one, the host has none (-1).
 struct VersionRecord {
   int platformId = -1;  // 0 Win32s, 1 the 9x line, 2 the NT line; anything else unknown
@@ -219,11 +262,20 @@ struct VersionRecord {
 int MapWindowsVersion(const VersionRecord& version);  // 310, 950, 980, 2000, ...; -1 unknown
 void SetVersionRecord(const VersionRecord* version);  // nullptr: the host's (none)
 
+// @endcond
+
+// @}
+
 // ---- joystick ----------------------------------------------------------------------------------
+
+// @addtogroup gamepad
+// @{
+
 
 // Ids are 0 and 1, buttons count from 1. Every query reads the device afresh; without a device
 // (or with an id outside 0..1, or a button outside 1..4 for the edge states and levels) the
 // outputs are 0 and nothing changes, and JoyDirection8 answers 5. Pointer outputs may be null.
+
 int InitJoystick();  // calibrates both and clears their records; 0
 // Takes each controller's present position as its centre (0 and no device for an empty slot).
 void CalibrateJoystick();
@@ -231,7 +283,7 @@ void ResetJoystick();  // levels to 0; rates and edge states stay
 // Sets the level units per second the axis and button levels ramp at; nothing for a bad id.
 void SetJoystickRates(int id, float axisRate, float buttonRate);
 void GetJoystickCentre(int id, int* cx, int* cy);  // the centre taken; 0, 0 for a bad id
-int JoyButtonDown(int id, int button);  // any button 1..32
+int JoyButtonDown(int id, int button);  // 1 while button 1..32 is held, else 0
 void JoyButtons(int id, int* b1, int* b2, int* b3, int* b4);  // 1 for each of buttons 1..4 held
 // Steps and returns button 1..4's edge state: 1 just pressed, 3 held, 2 just released, 0 up.
 int JoyButtonState(int id, int button);
@@ -251,7 +303,13 @@ void JoyAxisLevels(int id, int* ax, int* ay);
 // m + m / 2, else 0.
 int AxisDirection(int position, int centre);
 
+// @}
+
 // ---- embedded resources ------------------------------------------------------------------------
+
+// @addtogroup files
+// @{
+
 
 // The kinds of embedded resource, as Resource::type holds them.
 enum ResourceType { kResourceBitmap, kResourceWave, kResourceData, kResourceIcon };
@@ -267,12 +325,22 @@ void RegisterResources(const Resource* table, size_t count);
 // The registered resource of that type and name (case ignored), or nullptr.
 const Resource* FindResource(int type, const char* name);
 
+// @}
+
 // ---- the shared random generator ---------------------------------------------------------------
 
+// @addtogroup clock
+// @{
+
+
 // The classic 15-bit linear congruential generator, so a seed replays the same game everywhere.
-void Srand(uint32_t seed);
-int Rand();  // 0..32767
-void SkipRand(uint64_t count);          // the generator as after `count` calls of Rand, at once
+
+void Srand(uint32_t seed);  // seeds the generator: the same seed gives the same numbers
+int Rand();  // the next number, 0..32767
+void SkipRand(uint64_t count);  // the generator as after `count` calls of Rand, at once
 inline constexpr int kRandMax = 32767;  // the largest value Rand returns
+
+// @}
+
 
 }  // namespace vuSystem

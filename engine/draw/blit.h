@@ -6,12 +6,17 @@
 
 namespace vuDraw {
 
+// @addtogroup blits
+// @{
+
 // The rectangle every clipped copy stays inside, taken as given (right and bottom exclusive).
 void SetClip(int left, int top, int right, int bottom);
 
+// @cond internal
 // Clips a copy of source rectangle *src to (*x, *y) against clipRect; false when nothing is
 // left to draw. The source rectangle is not compared with the source object's size.
 bool ClipBlit(int* x, int* y, vuPlatform::Rect* src);
+// @endcond
 
 // The copies return nothing. A bad handle or free entry draws nothing; the source rectangle,
 // clipped, must lie inside the source object or the device refuses the copy; a lost surface
@@ -38,5 +43,8 @@ void DrawStretchedOpaque(int x, int y, int handle, int left, int top, int right,
 // Copies a rectangle of the back buffer to (0, 0) of a draw object: the device's result
 // (kDdOk, kDdErrInvalidRect outside either surface), kDdErrInvalidObject for a bad handle.
 int GrabScreen(int handle, int left, int top, int right, int bottom);
+
+// @}
+
 
 }  // namespace vuDraw

@@ -11,6 +11,8 @@
 
 namespace vuDraw {
 
+// @cond internal
+
 // A decoded image: rows from the top, each pixel 0x00RRGGBB (the byte order of a COLORREF
 // reversed, as the device context hands colours to a surface).
 struct Bitmap {
@@ -36,5 +38,7 @@ std::unique_ptr<Surface> DecodeBmpToSurface(const uint8_t* data, size_t size,
 std::unique_ptr<Surface> LoadBmpFileToSurface(const char* path,
                                               const vuPlatform::PixelFormat& format,
                                               bool systemMemory);
+
+// @endcond
 
 }  // namespace vuDraw

@@ -8,6 +8,9 @@
 
 namespace vuDraw {
 
+// @addtogroup screen
+// @{
+
 // The pixel a COLORREF becomes in the given format (vuDraw::state.pixelFormat for the back
 // buffer); bits above the 24 colour bits are ignored.
 uint16_t ColorRefToPixel(const vuPlatform::PixelFormat& format, uint32_t colorRef);
@@ -15,6 +18,9 @@ uint16_t ColorRefToPixel(const vuPlatform::PixelFormat& format, uint32_t colorRe
 // converting it back gives the same pixel.
 uint32_t PixelToColorRef(const vuPlatform::PixelFormat& format, uint16_t pixel);
 
+// @}
+
+// @cond internal
 // The same conversion as three tables, one per 8-bit component, for whole pictures: the pixel
 // of a 0x00RRGGBB colour is red[r] | green[g] | blue[b].
 struct ComponentTables {
@@ -26,5 +32,6 @@ struct ComponentTables {
   }
 };
 void BuildComponentTables(const vuPlatform::PixelFormat& format, ComponentTables* out);
+// @endcond
 
 }  // namespace vuDraw

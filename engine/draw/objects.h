@@ -10,9 +10,17 @@
 
 namespace vuDraw {
 
+// @addtogroup objects
+// @{
+
 inline constexpr int kDrawObjectCount = 1024;  // handles 0..1023
 inline constexpr int kFirstLoadedObject = 4;  // 0..3 are the screen set-up's own sprites
 inline constexpr int kMaxObjectName = 30;  // the longest name a loader takes, in bytes
+
+// @}
+
+// @addtogroup state
+// @{
 
 // One entry of the draw-object table: an image and what it takes to load it again.
 struct DrawObject {
@@ -32,6 +40,11 @@ struct ObjectState {
   int defaultColorKey = 0;  // the COLORREF new images get as their key (0: black)
   int keyFromTopLeft = 0;   // 1: new images get their own top-left pixel as the key instead
 };
+
+// @}
+
+// @addtogroup objects
+// @{
 
 // Kind 2 puts the surface where the device prefers, other values in system memory. A loader or
 // creator that fails shows the engine's error box (which raises ErrorRaised) and returns 0.
@@ -62,9 +75,12 @@ void RestoreSurfaces();
 
 // ---- shared with the screen set-up, the blits and the image packs ----------------------------
 
-// The entry of a handle, or nullptr outside 0..1023; the surface of a handle, or nullptr.
+// The table entry of a handle, or nullptr outside 0..1023.
 DrawObject* ObjectAt(int handle);
-Surface* ObjectSurface(int handle);  // nullptr for a free entry or a handle outside 0..1023
+// The pixels of a handle's picture, to read or paint; nullptr for a free entry or a handle
+// outside 0..1023.
+Surface* ObjectSurface(int handle);
+// @cond internal
 // A surface in the display's format for a memory kind (2: the device's choice, else system
 // memory).
 std::unique_ptr<Surface> CreateObjectSurface(int width, int height, int kind);
@@ -89,5 +105,9 @@ std::unique_ptr<Surface> LoadBitmapSurface(const char* path, uint16_t* width, ui
 // itself here; without one such entries stay restored but blank.
 using PackReloader = int (*)(const char* name, int handle, int kind);
 void SetPackReloader(PackReloader reloader);  // nullptr: no pack reader
+// @endcond
+
+// @}
+
 
 }  // namespace vuDraw

@@ -9,6 +9,8 @@
 
 namespace vuDraw {
 
+// @cond internal
+
 class PixelBlock {
  public:
   using value_type = uint16_t;
@@ -69,5 +71,7 @@ class PixelBlock {
   uint16_t* data_ = nullptr;
   size_t size_ = 0;
 };
+
+// @endcond
 
 }  // namespace vuDraw

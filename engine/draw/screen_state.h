@@ -10,6 +10,7 @@
 
 namespace vuDraw {
 
+// @cond internal
 // The error flag belongs to the error boxes of the base layer; this field reads and writes that
 // same flag under the name the screen's callers know. Copying the draw record leaves it alone.
 struct ErrorFlagField {
@@ -25,6 +26,11 @@ struct ErrorFlagField {
   // Reads the base layer's error flag.
   operator int() const { return vuSystem::state.errorRaised; }
 };
+
+// @endcond
+
+// @addtogroup state
+// @{
 
 // The display device, the surfaces, the pixel format, presentation, transitions, the backdrop
 // viewer and the clip rectangle.
@@ -80,5 +86,7 @@ struct ScreenState {
   vuPlatform::Rect savedClip;  // the clip rectangle a wipe comes back to
   vuPlatform::Rect clipRect;   // every clipped copy stays inside it (right, bottom exclusive)
 };
+
+// @}
 
 }  // namespace vuDraw

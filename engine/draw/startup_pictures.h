@@ -9,6 +9,8 @@
 
 namespace vuDraw {
 
+// @cond internal
+
 // Starts decoding the named built-in bitmaps (names the resource table does not hold are
 // skipped) on a thread, in the given format. Pictures prepared before and not taken are
 // released first. Nothing starts for an empty list.
@@ -23,5 +25,7 @@ std::unique_ptr<Surface> TakePreparedPicture(const vuSystem::Resource& resource,
 // every prepared picture not taken. Harmless when nothing was prepared.
 void ReleasePreparedPictures();
 int PreparedPictureCount();  // prepared pictures decoded and not taken yet, for tests
+
+// @endcond
 
 }  // namespace vuDraw

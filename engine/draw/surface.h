@@ -11,6 +11,9 @@
 
 namespace vuDraw {
 
+// @addtogroup objects
+// @{
+
 // A block of 16-bit pixels in the display's format, row after row.
 struct Surface {
   int width = 0;                   // in pixels
@@ -32,7 +35,8 @@ struct Surface {
 
 // Results of surface operations, with the values the display device answered with, so that
 // callers comparing against them (and logs) read the same.
-inline constexpr int kDdOk = 0;
+
+inline constexpr int kDdOk = 0;  // done
 inline constexpr int kDdErrGeneric = static_cast<int>(0x80004005u);        // any other failure
 inline constexpr int kDdErrInvalidObject = static_cast<int>(0x88760082u);  // no such surface
 inline constexpr int kDdErrInvalidRect = static_cast<int>(0x88760096u);    // outside a surface
@@ -44,6 +48,9 @@ inline constexpr int kDdErrSurfaceLost = static_cast<int>(0x887601C2u);    // re
 inline constexpr int kMaxSurfaceSide = 8192;
 inline constexpr int64_t kMaxSurfacePixels = 16 * 1024 * 1024;  // width x height at most
 
+// @}
+
+// @cond internal
 // A new surface of the given size in the given format, contents zero; nullptr when the size
 // is not positive, too large, or the memory cannot be had.
 std::unique_ptr<Surface> CreateSurface(int width, int height, const vuPlatform::PixelFormat& format,
@@ -63,5 +70,7 @@ int RestoreSurface(Surface* surface);
 int SetSurfaceColorKey(Surface* surface, uint16_t key);
 // Stores the key in *key: kDdOk, kDdErrNoColorKey without one, kDdErrInvalidObject for null.
 int GetSurfaceColorKey(const Surface* surface, uint16_t* key);
+
+// @endcond
 
 }  // namespace vuDraw

@@ -7,6 +7,8 @@
 
 namespace vuDraw {
 
+// @cond internal
+
 inline constexpr int kSineEntries = 450;     // whole degrees 0..449, so cosine is sine + 90
 inline constexpr int kNoiseEntries = 10000;  // entries of the noise table
 
@@ -26,5 +28,7 @@ void BuildSineTable();  // fills sineTable; needs nothing else
 // Every other table, in the order pixelToRgb5, crossFadeTable, fadeAddTable, subtractTable,
 // average3Table, noiseTable (which draws from the shared random generator).
 void BuildPixelTables();
+
+// @endcond
 
 }  // namespace vuDraw

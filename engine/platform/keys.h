@@ -3,6 +3,9 @@
 
 namespace vuPlatform {
 
+// @addtogroup input
+// @{
+
 // The keys and mouse buttons the engine names; letters and digits are their ASCII capitals.
 enum VirtualKey {
   kVkLButton = 0x01,
@@ -32,5 +35,7 @@ enum VirtualKey {
   kVkF11 = 0x7A,
   kVkF12 = 0x7B,
 };
+
+// @}
 
 }  // namespace vuPlatform

@@ -9,6 +9,8 @@
 
 namespace vuPlatform {
 
+// @cond internal
+
 struct AudioBackend;  // audio_backend.h
 
 // Message kinds understood by the engine's window procedure. The values are those of the
@@ -70,11 +72,17 @@ struct MidiOutput {
   bool (*renderingUnheard)();
 };
 
+// @endcond
+
+// @addtogroup gamepad
+// @{
+
 // One reading of a game controller. Axes run 0..65535 with the centre at kJoystickCentre;
 // bit n of the buttons is button n + 1 (A, B, X, Y, Back, Guide, Start, the stick clicks, the
 // shoulders, then the pad's up, down, left and right). A device gets a new attachment number each
 // time it appears in its slot, and its position at that moment is kept as its rest.
-inline constexpr int kJoystickCount = 2;
+
+inline constexpr int kJoystickCount = 2;  // controllers the engine reads, ids 0 and 1
 inline constexpr int kJoystickCentre = 32767;   // an axis at rest
 inline constexpr int kJoystickAxisMax = 65535;  // an axis at its far end (0 the other end)
 // The controller's buttons by number: button n is bit n - 1 of JoystickReading::buttons.
@@ -83,6 +91,10 @@ enum JoystickButton {
   kPadLeftShoulder, kPadRightShoulder, kPadUp, kPadDown, kPadLeft, kPadRight
 };
 inline constexpr int kJoystickButtonCount = 32;  // buttons a reading can carry, one bit each
+
+// @}
+
+// @cond internal
 // What a controller's slot holds at one read: its stick, its buttons and its rest position.
 struct JoystickReading {
   int x = 0;                // the stick's horizontal axis, 0 (left) .. 65535 (right)
@@ -227,5 +239,7 @@ void SetSdlClockOrigin(uint64_t nanoseconds);  // sets the origin SdlClockOrigin
 
 extern const Driver sdlDriver;       // a real window, sound and controllers through SDL2
 extern const Driver headlessDriver;  // virtual clock, scripted input, no window (for tests)
+
+// @endcond
 
 }  // namespace vuPlatform

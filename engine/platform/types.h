@@ -5,6 +5,9 @@
 
 namespace vuPlatform {
 
+// @addtogroup screen
+// @{
+
 // A 16-bit RGB pixel layout, described by its masks as a display device reports them.
 struct PixelFormat {
   uint32_t redMask = 0xF800;    // the red field's bits
@@ -26,5 +29,7 @@ struct Rect {
   int right = 0;   // the first column past the right edge
   int bottom = 0;  // the first row past the bottom edge
 };
+
+// @}
 
 }  // namespace vuPlatform

@@ -5,11 +5,19 @@
 
 namespace vuSound {
 
+// @addtogroup state
+// @{
+
 // Whether a piece is open and whether it loops.
 struct MusicState {
   int musicOpen = 0;  // the device alias "midi" was opened by PlayMusic and not closed since
   int musicLoop = 1;  // at its end the piece restarts (1) or is stopped and closed (0)
 };
+
+// @}
+
+// @addtogroup music
+// @{
 
 // Results of SendMusicCommand. The engine never examines them.
 enum MusicResult {
@@ -29,7 +37,9 @@ void PlayMusic(const char* file, int loop);
 void StopMusic();     // stops and closes the piece; none open: nothing
 void EndMusicLoop();  // the piece playing ends at its end instead of starting again
 void CloseMusic();    // stops and closes the sequencer's piece, whether PlayMusic opened it or not
+// @cond internal
 void OnMusicNotify();  // the end-of-piece handler, called by the window procedure
+// @endcond
 
 // The sequencer's command-string interface. It understands exactly what the engine sends:
 //   open "PATH" type sequencer alias midi     seek midi to start     play midi [notify]
@@ -40,8 +50,13 @@ int SendMusicCommand(const char* command, char* reply, int replySize);
 // Sees every command string before it is carried out (a debugging aid; nullptr: none).
 void SetMusicCommandObserver(void (*observer)(const char* command));
 
+// @cond internal
 // Called by the mixer, on its own thread, to add the music of the next frames into its 32-bit
 // accumulator (interleaved, the output's channel count and rate, 16-bit sample scale).
 void MixMusic(int32_t* accumulator, int frames, int channels, int rate);
+// @endcond
+
+// @}
+
 
 }  // namespace vuSound

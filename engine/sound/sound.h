@@ -10,23 +10,42 @@
 
 namespace vuSound {
 
+// @addtogroup state
+// @{
+
+// The one record of vuSound: the music, the output device and the 70 sound slots.
 struct State : MusicState, DeviceState, SlotState {};
 extern State state;  // the one vuSound state
+
+// @}
+
+// @cond internal
 // Start-up defaults: closes the device, frees every buffer and forgets the capture.
 void ResetState();
+// @endcond
 
 // ---- device and output format -------------------------------------------------------------
 
+// @addtogroup sound
+// @{
+
+
+// @cond internal
 // Starts opening the output device in Init's format while the program goes on (the window is
 // made meanwhile); Init then takes the device over, waiting only for what is left of the open.
 void PrepareDevice();
+// @endcond
 int Init();      // 1 with an output device, 0 without (the program then runs silently)
 void Release();  // stops and frees every buffer, then closes the device
 void Restore();  // opens a new device and rebuilds every loaded sound
-// channels 1/2; rate 8, 11, 22, 44 (kHz codes) or frames per second; bits 8/16.
+// Sets the output format and rebuilds the loaded sounds in it: channels 1/2; rate 8, 11, 22, 44
+// (kHz codes) or frames per second; bits 8/16. 1 (also without a device), or 0 after the error
+// box for a format the device refuses, the previous format kept.
 int SelectFormat(int channels, int rate, int bits);
 void PlaySystemSound(const char* file);  // plays a WAVE file to its end, the device released
+// @cond internal
 void ResetSlots();                       // the start values of every sound slot
+// @endcond
 
 // ---- sound objects ----------------------------------------------------------------------------
 
@@ -68,7 +87,13 @@ void Echo(int handle, int interval, int count, int decay);
 // As Echo, the echoes' pan sweeping between -30 and 30 at `speed`.
 void EchoSweep(int handle, int interval, int count, int decay, int speed);
 
+// @}
+
 // ---- sound packs and streaming ---------------------------------------------------------------
+
+// @addtogroup soundpacks
+// @{
+
 // A sound pack holds many WAVE sounds one after another, each under its file name in upper case.
 // Errors go to the engine's error box under the operation's name; without a sound device the
 // loaders return -1 and the rest 0, silently.
@@ -99,11 +124,17 @@ int Convert(const char* pack, const char* folder, int fresh);
 // its file name in upper case; an unreadable file or pack appends nothing.
 void AppendWave(const char* pack, const char* relPath);
 
+// @}
+
 // ---- recording of the mix (the headless runner's --audio-out) ---------------------------------
+
+// @cond internal
 
 void StartCapture();                            // forgets what was captured and starts anew
 void CaptureFrame();                            // render the mix up to the virtual clock
 bool FinishCapture(const char* fileName);       // writes a 16-bit stereo WAVE file
 const std::vector<int16_t>& CapturedSamples();  // 44100 Hz stereo, interleaved
+
+// @endcond
 
 }  // namespace vuSound

@@ -5,9 +5,17 @@
 
 namespace vuSound {
 
+// @addtogroup sound
+// @{
+
 inline constexpr int kSoundSlots = 70;  // sound handles 0..69
 inline constexpr int kMaxCopies = 10;   // copies a slot can hold at most
 inline constexpr int kNameChars = 30;   // the longest sound name kept, in bytes
+
+// @}
+
+// @addtogroup state
+// @{
 
 // A PCM format as a WAVE file's format block describes it.
 struct PcmFormat {
@@ -77,5 +85,7 @@ struct SlotState {
   SoundObject sounds[kSoundSlots];  // slot n is sound handle n
   char packPath[256] = {};          // the sound pack file in use
 };
+
+// @}
 
 }  // namespace vuSound

@@ -8,6 +8,7 @@ namespace {
 
 int frames = 0;
 
+// [guide:routines]
 void Startup() { vuDraw::Screen(640, 480, 1); }
 
 void Frame() {
@@ -19,9 +20,11 @@ void Frame() {
 void OnKey(int key) {
   if (key == vuPlatform::kVkEscape) vuSystem::Shutdown();
 }
+// [/guide:routines]
 
 }  // namespace
 
+// [guide:main]
 int main(int argc, char** argv) {
   vuSystem::Game game;
   game.title = "vu hello";
@@ -32,3 +35,4 @@ int main(int argc, char** argv) {
   std::printf("%d frames\n", frames);
   return status;
 }
+// [/guide:main]

@@ -44,6 +44,9 @@ void FaceLines(int face, int x, int y) {
 }
 
 void Styles() {
+  // [guide:fonts]
+  // Face 1 Gothic (0 Mincho), 16 pixels, angle 0, bold; text black, then the same text white
+  // one pixel up and left: a drop shadow.
   vuDraw::CreateFont(1, 16, 0, 1, 0, 0);
   vuDraw::SetTextColors(0, 0, 1);
   vuDraw::PutText(10, 231, "SCORE 0012340  太字");
@@ -54,6 +57,7 @@ void Styles() {
   vuDraw::SetTextColors(0x80FFFF, 0x404040, 0);
   vuDraw::PutText(10, 256, "斜体と下線 Italic, underlined");
   vuDraw::DeleteFont();
+  // [/guide:fonts]
   vuDraw::CreateFont(1, 16, 90, 0, 0, 0);
   vuDraw::SetTextColors(0x80FF80, 0, 1);
   vuDraw::PutText(612, 200, "縦に回した文字 90°");
@@ -66,6 +70,7 @@ void Styles() {
 
 void Wrapped() {
   vuDraw::FrameRect(329, 19, 601, 121);
+  // [guide:wrapped]
   vuDraw::CreateFont(1, 12, 0, 0, 0, 0);
   vuDraw::SetTextColors(0xFFFFFF, 0, 1);
   const char* text =
@@ -76,9 +81,12 @@ void Wrapped() {
                 vuDraw::MeasureTextRect(330, 20, 600, 120, text));
   vuDraw::PutTextRect(330, 104, 600, 120, height, 2);
   vuDraw::DeleteFont();
+  // [/guide:wrapped]
 }
 
 void Blocks() {
+  // [guide:blocks]
+  // Style: bits 0-7 extra line spacing, 0x100 a shadow in the background colour.
   vuDraw::CreateFont(1, 16, 0, 0, 0, 0);
   vuDraw::SetTextColors(0xFFFFFF, 0x202060, 1);
   vuDraw::PutTextBlock(10, 290, 320, 470, kBlock, 2 | 0x100);
@@ -87,6 +95,7 @@ void Blocks() {
   vuDraw::SetTextColors(0xFFFFFF, 0x101030, 1);
   vuDraw::PutSmoothTextBlock(340, 336, 626, 470, kSmooth, 4 | 0x100);
   vuDraw::DeleteSmoothFont();
+  // [/guide:blocks]
 }
 
 void Startup() { vuDraw::Screen(640, 480, 1); }

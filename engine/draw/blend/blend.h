@@ -5,6 +5,9 @@
 
 namespace vuDraw {
 
+// @addtogroup blend
+// @{
+
 // Every member draws the source rectangle (srcLeft, srcTop)-(srcRight, srcBottom) of draw object
 // obj with its top-left corner at (x, y) of the back buffer. Every member returns 1 when done
 // (also when clipping left nothing) and 0 when a surface could not be locked or the rectangle
@@ -71,5 +74,7 @@ int DrawDisplace(int x, int y, float f, int obj, int srcLeft, int srcTop, int sr
 // drawSelf non-zero draws the source itself over its rays.
 int DrawGlow(int x, int y, int shiftR, int shiftG, int shiftB, int directions, int drawSelf,
              int obj, int srcLeft, int srcTop, int srcRight, int srcBottom);
+
+// @}
 
 }  // namespace vuDraw

@@ -3,9 +3,13 @@
 
 namespace vuDraw {
 
+// @cond internal
+
 // What the blend members keep between calls.
 struct BlendState {
   int glowNoisePosition = 0;  // DrawGlow's read position in noiseTable, kept between calls
 };
+
+// @endcond
 
 }  // namespace vuDraw

@@ -7,6 +7,8 @@
 
 namespace vuDraw {
 
+// @cond internal
+
 // Each animated effect keeps one phase or scroll of its own, whoever calls it, advanced by
 // speed x frameSeconds on every call.
 struct TransformState {
@@ -56,5 +58,7 @@ struct WipeRecord {
   float wipeSpeed = 0.0f;  // pixels per second
   int wipeBand = 0;        // pixels, kinds 8 and 9
 };
+
+// @endcond
 
 }  // namespace vuDraw

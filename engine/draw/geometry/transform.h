@@ -6,6 +6,9 @@
 
 namespace vuDraw {
 
+// @addtogroup geometry
+// @{
+
 // The source at (x, y), each row moved sideways by cos(row / rowsPerDegree + phase degrees) x
 // amplitude (rowsPerDegree 0: one degree a row); interlaced non-zero flips every other row
 // (the sign carries over; a block without rows, srcBottom <= srcTop, leaves it alone).
@@ -41,9 +44,12 @@ void DrawJitter(int x, int y, int amount, int obj, int srcLeft, int srcTop, int 
 // a source under 2 rows high draws nothing.
 void DrawRoll(int x, int y, int forward, float speed, int obj, int srcLeft, int srcTop,
               int srcRight, int srcBottom);
-// Modes 0 plain, 1 mirrored left to right, 2 upside down, 3 turned by 180 degrees; 0 pixels
-// are transparent. 1 when done or wholly clipped, 0 when a surface could not be locked.
+// The source at (x, y) mirrored or turned: mode 0 plain, 1 mirrored left to right, 2 upside
+// down, 3 turned by 180 degrees; 0 pixels are transparent. 1 when done or wholly clipped, 0 when
+// a surface could not be locked.
 int DrawFlipped(int x, int y, int mode, int obj, int srcLeft, int srcTop, int srcRight,
                 int srcBottom);
+
+// @}
 
 }  // namespace vuDraw

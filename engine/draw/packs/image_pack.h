@@ -5,6 +5,9 @@
 
 namespace vuDraw {
 
+// @addtogroup imagepacks
+// @{
+
 // Loads the picture stored as `name` (any case, at most 30 bytes) from the pack into a new draw
 // object of the memory kind, with the default colour key: its handle 4..1023, or 0 after an
 // error box when no pack was named or it cannot be opened (a folder is no pack), the name is
@@ -26,5 +29,7 @@ int Convert(const char* pack, const char* folder, int deleteFirst);
 // bitmap that cannot be loaded shows LoadObject's error box and appends nothing; a pack that
 // cannot be written is left as it was.
 void AppendToPack(const char* pack, const char* name);
+
+// @}
 
 }  // namespace vuDraw

@@ -7,6 +7,9 @@
 
 namespace vuDraw {
 
+// @addtogroup primitives
+// @{
+
 // The area's picture rises about one row per call, lightly blurred; reads the row below the area.
 int Smoke(int x, int y, int w, int h);
 // Smoke that also fades: each field whose fade flag is non-zero drops by 1 where it is not 0.
@@ -27,5 +30,7 @@ int CircleMosaic(int cx, int cy, int radius, int block);
 int AddNoise(int shift, int x, int y, int w, int h);
 // AddNoise to the fields whose add flag is non-zero only; a shift outside 0..5 acts as its end.
 int AddNoiseRGB(int addR, int addG, int addB, int shift, int x, int y, int w, int h);
+
+// @}
 
 }  // namespace vuDraw

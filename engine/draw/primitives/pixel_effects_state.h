@@ -3,6 +3,8 @@
 
 namespace vuDraw {
 
+// @cond internal
+
 // Where a noise-driven effect reads the noise table next, and the smoke's step counter.
 struct NoiseWalk {
   int position = 0;  // the next entry of the noise table
@@ -16,5 +18,7 @@ struct PixelEffectState {
   NoiseWalk noiseWalk;      // AddNoise's
   NoiseWalk noiseRgbWalk;   // AddNoiseRGB's
 };
+
+// @endcond
 
 }  // namespace vuDraw

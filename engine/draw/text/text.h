@@ -6,12 +6,17 @@
 
 namespace vuDraw {
 
+// @addtogroup text
+// @{
+
+// @cond internal
 // Face list and the font record; once after the screen's surfaces exist, and at shutdown.
 void InitFonts();  // finds the Mincho and Gothic faces (Screen calls it)
 void FreeFonts();  // closes the faces and the open fonts (Shutdown calls it)
 // Finds and opens the standard faces on a thread while the window is made (the entry calls it
 // first); InitFonts and the first text take them over.
 void PrepareFonts();
+// @endcond
 
 // An open font on the back buffer: face 0 Mincho, 1 Gothic, other values keep the last face;
 // height in pixels, angle in degrees, weight 0 normal, 1 bold (other values: normal), italic
@@ -34,6 +39,7 @@ int MeasureTextRect(int left, int top, int right, int bottom, const char* s);
 
 // Laid-out blocks, composed on the Font sprite (draw object 2). Style: bits 0-7 extra line
 // spacing, 0x100 shadow, 0x200 thicken horizontally, 0x400 thicken vertically.
+
 // Lays s out from (x, y) with the open font, wrapping at right and ending before bottom,
 // composes it and draws it; a NULL s reads as "", no open font draws nothing. Cells past the
 // int range stay at its end, off every surface.
@@ -43,6 +49,7 @@ void PrepareTextBlock(int x, int y, int right, int bottom, const char* s, int st
 
 // Smooth (anti-aliased) blocks: glyphs at twice the size in the Font buffer sprite (draw
 // object 3), each line filtered down onto the Font sprite over the back buffer's pixels.
+
 // Opens the smooth font, face as CreateFont's, size the finished height in pixels.
 void CreateSmoothFont(int face, int size);
 // As CreateSmoothFont, the face by its family name, as CreateFontByName.
@@ -62,5 +69,7 @@ void ResetFpsTimer();  // starts the frame-rate count afresh
 void DebugText(int x, int y, const char* s);
 // As DebugText, formatted as printf does; a text longer than 255 bytes is cut.
 void DebugTextF(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// @}
 
 }  // namespace vuDraw

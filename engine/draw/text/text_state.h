@@ -8,6 +8,8 @@
 
 namespace vuDraw {
 
+// @cond internal
+
 // The font request record, laid out as the LOGFONTA it stands for (60 bytes). Fields a call
 // does not write keep their values from the previous call.
 struct LogFont {
@@ -79,5 +81,7 @@ struct TextState {
   int fpsFrames = 0;          // frames counted in the present 2-second window (at most 999)
   uint32_t fpsNextTime = 0;   // TimeGetTime when the window ends and the rate is worked out
 };
+
+// @endcond
 
 }  // namespace vuDraw
