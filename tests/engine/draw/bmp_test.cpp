@@ -187,7 +187,9 @@ TEST(BmpTest, RandomColoursDecodeStraightIntoSurfacesAsThroughThePicture) {
         const std::string bytes = RandomPicture(width, 3, bpp, topDown, &expected);
         vuDraw::Bitmap image;
         ASSERT_TRUE(Decode(bytes, &image)) << bpp << " bits, width " << width;
-        if (bpp != 16) EXPECT_EQ(image.pixels, expected) << bpp << " bits, width " << width;
+        if (bpp != 16) {
+          EXPECT_EQ(image.pixels, expected) << bpp << " bits, width " << width;
+        }
       }
 }
 
