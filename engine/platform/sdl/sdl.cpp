@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_box.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/trace.h"
 
 namespace sdldrv {
@@ -242,6 +243,7 @@ bool Init() {
     SDL_Quit();
     return false;
   }
+  KeepXErrorsFromEndingTheProgram();
   sdl = State{};
   sdl.userEvent = SDL_RegisterEvents(1);
   return true;
