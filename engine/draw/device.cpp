@@ -20,6 +20,22 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+bool heldFills = true;
+
+// A whole-surface fill still waits and this copy covers every pixel of dst: the fill is not
+// needed. A keyed copy then copies every pixel, since those it would leave out are the key,
+// the value the fill would have left there.
+bool CoversWaitingFill(Surface* dst, const Surface* src, const Rect& to, bool* keyed) {
+  uint16_t value = 0;
+  if (dst == src || !dst->pixels.WaitingFill(&value)) return false;
+  if (to.left != 0 || to.top != 0 || to.right != dst->width || to.bottom != dst->height)
+    return false;
+  if (*keyed && value != src->colorKey) return false;
+  dst->pixels.DropWaitingFill();
+  *keyed = false;
+  return true;
+}
+
 std::vector<uint16_t>& Scratch() {
   static std::vector<uint16_t> pixels;
   return pixels;
@@ -65,6 +81,7 @@ int BltFast(Surface* dst, int x, int y, Surface* src, const Rect& r, bool keyed)
   const Rect to{x, y, x + w, y + h};
   if (!Inside(*dst, to)) return kDdErrInvalidRect;
   keyed = keyed && src->hasColorKey;
+  CoversWaitingFill(dst, src, to, &keyed);
   const uint16_t* from = src->Row(r.top) + r.left;
   int pitch = src->pitch;
   // A copy within one surface reads the source as it was before the copy began.
@@ -115,6 +132,12 @@ int BltColorFill(Surface* dst, const Rect& r, uint16_t value) {
   if (dst == nullptr || dst->pixels.empty()) return kDdErrInvalidObject;
   if (dst->lost) return kDdErrSurfaceLost;
   if (!Inside(*dst, r)) return kDdErrInvalidRect;
+  // The whole surface, with no pointer into it handed out: the fill can wait (see above).
+  if (heldFills && dst->lockCount == 0 && r.left == 0 && r.top == 0 && r.right == dst->width &&
+      r.bottom == dst->height && dst->pitch == dst->width) {
+    dst->pixels.FillLater(value);
+    return kDdOk;
+  }
   // Whole rows in a value whose two bytes are equal (black, white) are one block for memset,
   // which the C library writes at the memory's full speed.
   if (r.left == 0 && r.right == dst->pitch && (value >> 8) == (value & 0xFF)) {
@@ -125,5 +148,7 @@ int BltColorFill(Surface* dst, const Rect& r, uint16_t value) {
   for (int y = r.top; y < r.bottom; ++y) FillRow(dst->Row(y) + r.left, r.right - r.left, value);
   return kDdOk;
 }
+
+void SetHeldFills(bool on) { heldFills = on; }
 
 }  // namespace vuDraw
