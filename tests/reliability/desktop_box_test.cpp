@@ -2,6 +2,7 @@
 // answers them (xdotool): the engine's own box with its documented title and text, keyboard and
 // mouse, an end signal while a box waits, and a second copy of a windowed program. The program
 // is this test binary itself, started again to run DesktopBoxChild.Run, a small game on vu.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -149,6 +150,39 @@ TEST_F(DesktopBox, ASecondCopySaysItBroughtTheFirstForwardUnlessSeveralAreAllowe
       << "the copy that may run alongside did not: " << err;
 }
 
+// An X request the server refuses (raising a window that does not exist) is said on standard
+// error, and the program goes on to end as usual.
+TEST_F(DesktopBox, AnXErrorIsSaidAndTheProgramGoesOn) {
+  const Outcome o = RunUnderX(Child("xerror") + "finish $!");
+  const std::string err = Err();
+  ASSERT_TRUE(EndedWithZero(o, err));
+  EXPECT_NE(err.find("vu: X error 3 of request 12"), std::string::npos) << err;  // BadWindow
+  EXPECT_NE(err.find("refused\nbox closed\nstatus 0\n"), std::string::npos) << err;
+}
+
+// Raises a window that does not exist through a connection of its own to the X server, with
+// SDL's Xlib; the error reaches the process's one error handler.
+void RaiseAMissingWindow() {
+  void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (lib == nullptr) return;
+  using Open = void* (*)(const char*);
+  using Raise = int (*)(void*, unsigned long);
+  using Sync = int (*)(void*, int);
+  using Close = int (*)(void*);
+  const auto open = reinterpret_cast<Open>(dlsym(lib, "XOpenDisplay"));
+  const auto raise = reinterpret_cast<Raise>(dlsym(lib, "XRaiseWindow"));
+  const auto sync = reinterpret_cast<Sync>(dlsym(lib, "XSync"));
+  const auto close = reinterpret_cast<Close>(dlsym(lib, "XCloseDisplay"));
+  void* display = open && raise && sync && close ? open(nullptr) : nullptr;
+  if (display != nullptr) {
+    raise(display, 1);  // no window has the id 1
+    sync(display, 0);
+    close(display);
+    std::fprintf(stderr, "refused\n");
+  }
+  dlclose(lib);
+}
+
 }  // namespace
 
 // The program the tests above start: a game whose start-up shows the box VU_BOX_CHILD names and
@@ -164,6 +198,7 @@ TEST(DesktopBoxChild, Run) {
     const std::string box = std::getenv("VU_BOX_CHILD");
     if (box == "error") vuSystem::ReportError("vuDraw::LoadObject", "BMPファイルを読み込めません");
     if (box == "ask") std::fprintf(stderr, "answer %d\n", vuSystem::Ask("続けますか？"));
+    if (box == "xerror") RaiseAMissingWindow();
     std::fprintf(stderr, "box closed\n");
     vuSystem::Shutdown();
   };
