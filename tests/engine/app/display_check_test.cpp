@@ -1,5 +1,7 @@
 // The window-mode check before a windowed run: the decision table row by row, the colour names
 // in the warning for each depth, and the remembered choice.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -13,7 +15,10 @@ using vuSystem::state;
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-const char kRemembered[] = "display_check_test.dat";
+// One file per test process: ctest runs the cases side by side, and each set-up and tear-down
+// removes the file.
+const std::string kRememberedName = "display_check_test_" + std::to_string(getpid()) + ".dat";
+const char* const kRemembered = kRememberedName.c_str();
 
 class DisplayCheckTest : public vutest::EngineTest {
  protected:
