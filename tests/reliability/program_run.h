@@ -80,6 +80,7 @@ inline Outcome RunProgram(const std::string& program, const Launch& launch) {
   const pid_t pid = fork();
   if (pid < 0) return out;
   if (pid == 0) {  // only calls that are safe between fork and exec
+    setpgid(0, 0);  // a group of its own, so whatever it starts can be ended with it
     dup2(pipeFds[1], 2);
     const int devNull = open("/dev/null", O_WRONLY);
     if (devNull >= 0) dup2(devNull, 1);
@@ -98,16 +99,23 @@ inline Outcome RunProgram(const std::string& program, const Launch& launch) {
     return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
   };
   const int64_t deadline = nowMs() + int64_t{launch.timeoutSeconds} * 1000;
+  // Once the program has ended, what it started and left behind may still hold standard error
+  // open: read on for a moment, then end them, instead of waiting for the deadline.
+  int64_t endedAt = -1;
+  int wstatus = 0;
   char buffer[4096];
   for (;;) {
-    const int64_t left = deadline - nowMs();
-    if (left <= 0) {
+    const int64_t now = nowMs();
+    if (endedAt < 0 && waitpid(pid, &wstatus, WNOHANG) == pid) endedAt = now;
+    if (endedAt >= 0 && now - endedAt > 2000) break;
+    if (now >= deadline) {
       out.timedOut = true;
+      kill(-pid, SIGKILL);
       kill(pid, SIGKILL);
       break;
     }
     pollfd p{pipeFds[0], POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(left));
+    const int ready = poll(&p, 1, 200);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) continue;
     const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
@@ -115,9 +123,11 @@ inline Outcome RunProgram(const std::string& program, const Launch& launch) {
     out.err.append(buffer, static_cast<size_t>(n));
   }
   close(pipeFds[0]);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  if (endedAt < 0) {
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
   }
+  kill(-pid, SIGKILL);  // anything of its group still running
   out.exited = WIFEXITED(wstatus);
   if (out.exited) out.status = WEXITSTATUS(wstatus);
   if (WIFSIGNALED(wstatus)) out.signal = WTERMSIG(wstatus);

@@ -24,29 +24,47 @@ TEST(WindowRepaint, AnUncoveredWindowShowsItsLastPictureAgainWithoutRunningAFram
                 "XDG_RUNTIME_DIR=" + dir.File("run"),
                 "ASAN_OPTIONS=detect_leaks=0"};  // the X and GL libraries' leaks are not ours
   launch.timeoutSeconds = 120;
-  // Status 3: a window never appeared; 4: the game ran frames while the gallery had the focus
-  // (its picture then changes for another reason); otherwise compare's count of the pixels that
-  // differ is written to diff.txt.
+  // Status 3: a window never appeared or the gallery could not be given the focus; 4: the game
+  // ran frames while the gallery had the focus (its picture then changes for another reason); 5:
+  // a program did not end when asked. Otherwise compare's count of the pixels that differ is
+  // written to diff.txt. Every wait is bounded, and each step is said on standard error, so a run
+  // that goes wrong says where.
   const std::string script =
       "game=$0; gallery=$1; "
-      "\"$game\" --scale 1 & g=$!; "
-      "gw=$(xdotool search --sync --onlyvisible --pid $g | head -n 1); [ -n \"$gw\" ] || exit 3; "
-      "xdotool windowmove --sync $gw 400 300; "
-      "\"$gallery\" --scale 1 --page 1 & p=$!; "
-      "pw=$(xdotool search --sync --onlyvisible --pid $p | head -n 1); [ -n \"$pw\" ] || exit 3; "
-      "xdotool windowmove --sync $pw 1200 700; xdotool windowfocus --sync $pw; sleep 2; "
+      "say() { echo \"repaint: $*\" >&2; }; "
+      "fail() { say \"$2\"; kill $g $p 2>/dev/null; tail -n 5 g.err p.err >&2; exit $1; }; "
+      "window() { for i in $(seq 600); do "
+      "w=$(xdotool search --onlyvisible --pid $1 2>/dev/null | head -n 1); "
+      "[ -n \"$w\" ] && { echo $w; return 0; }; kill -0 $1 2>/dev/null || return 1; sleep 0.1; "
+      "done; return 1; }; "
+      "move() { xdotool windowmove $1 $2 $3; for i in $(seq 50); do "
+      "eval $(xdotool getwindowgeometry --shell $1); [ \"$X\" = $2 ] && [ \"$Y\" = $3 ] && return 0; "
+      "sleep 0.1; done; say \"window $1 is at $X,$Y, not $2,$3\"; }; "
+      "\"$game\" --scale 1 2> g.err & g=$!; "
+      "gw=$(window $g) || fail 3 'the game showed no window'; say \"game window $gw\"; "
+      "move $gw 400 300; "
+      "\"$gallery\" --scale 1 --page 1 2> p.err & p=$!; "
+      "pw=$(window $p) || fail 3 'the gallery showed no window'; say \"gallery window $pw\"; "
+      "move $pw 1200 700; "
+      "for i in $(seq 50); do xdotool windowfocus $pw 2>/dev/null; "
+      "[ \"$(xdotool getwindowfocus)\" = $pw ] && break; sleep 0.1; done; "
+      "[ \"$(xdotool getwindowfocus)\" = $pw ] || fail 3 'the gallery never had the focus'; "
+      "sleep 2; say 'the gallery has the focus'; "
       "import -window $gw before.png; sleep 1; import -window $gw still.png; "
-      "compare -metric AE before.png still.png null: 2>/dev/null || { kill $g $p; exit 4; }; "
-      "xdotool windowmove --sync $pw 100 100; sleep 1; import -window $gw covered.png; "
-      "compare -metric AE before.png covered.png null: 2> covered.txt; "
+      "compare -metric AE before.png still.png null: 2>/dev/null || fail 4 'the game drew frames'; "
+      "move $pw 100 100; sleep 1; import -window $gw covered.png; "
+      "compare -metric AE before.png covered.png null: 2> covered.txt; say 'covered'; "
       "xdotool windowraise $gw; sleep 1; import -window $gw after.png; "
-      "compare -metric AE before.png after.png null: 2> diff.txt; "
-      "kill $g $p; wait; exit 0";
+      "compare -metric AE before.png after.png null: 2> diff.txt; say 'raised'; "
+      "kill $g $p; ( sleep 20; : > late.txt; kill -9 $g $p ) 2>/dev/null & w=$!; wait $g $p; "
+      "kill $w 2>/dev/null; [ -e late.txt ] && fail 5 'a program did not end when asked'; "
+      "exit 0";
   launch.args = {
       "-a", "-s",   "-screen 0 1920x1200x24",          "/bin/sh",
       "-c", script, reltest::BuildDir() + "/punimaru", reltest::BuildDir() + "/example_gallery"};
   const reltest::Outcome o = reltest::RunProgram("/usr/bin/xvfb-run", launch);
-  ASSERT_TRUE(o.exited && o.status == 0) << "status " << o.status << "\n" << o.err;
+  ASSERT_TRUE(o.exited && o.status == 0)
+      << "status " << o.status << (o.timedOut ? " (out of time)" : "") << "\n" << o.err;
   // The gallery did lie over the game's window (its grab then shows the gallery's pixels).
   EXPECT_GT(std::atol(vutest::ReadFile("covered.txt").c_str()), 10000);
   const std::string diff = vutest::ReadFile("diff.txt");
