@@ -1,6 +1,7 @@
 // Thick lines traced row by row against the same lines stroked through cairo's mask, pixel for
 // pixel: random lines of every pen width the tracer takes, in every direction, inside the back
 // buffer, across each of its edges and corners, out to far points, and of no length at all.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -71,6 +72,14 @@ class RoundPenTest : public vutest::EngineTest {
   size_t inked_ = 0;  // pixels the reference inked over all lines compared
 };
 
+// p moved by (dx, dy), held within int.
+Point Beside(const Point& p, int dx, int dy) {
+  const auto move = [](int v, int d) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t(v) + d, INT_MIN, INT_MAX));
+  };
+  return {move(p.x, dx), move(p.y, dy)};
+}
+
 // One end of a random line: inside, at an edge or corner, around the back buffer, far away.
 Point RandomEnd(std::mt19937& rng, int w, int h, const Point& other) {
   const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -100,19 +109,21 @@ Point RandomEnd(std::mt19937& rng, int w, int h, const Point& other) {
       const int k = in(1, 3 * w), s = in(0, 1) ? 1 : -1, t = in(0, 1) ? 1 : -1;
       switch (in(0, 4)) {
         case 0:
-          return {other.x + s * k, other.y + t * in(0, 2)};
+          return Beside(other, s * k, t * in(0, 2));
         case 1:
-          return {other.x + t * in(0, 2), other.y + s * k};
+          return Beside(other, t * in(0, 2), s * k);
         case 2:
-          return {other.x + s * k, other.y + t * k};
+          return Beside(other, s * k, t * k);
         case 3:
-          return {other.x + s * k, other.y + t * (k / 2 + in(-1, 1))};
+          return Beside(other, s * k, t * (k / 2 + in(-1, 1)));
         default:
-          return {other.x + s * (k / 2 + in(-1, 1)), other.y + t * k};
+          return Beside(other, s * (k / 2 + in(-1, 1)), t * k);
       }
     }
     default:
-      return in(0, 3) ? other : Point{other.x + in(-1, 1), other.y + in(-1, 1)};
+      if (in(0, 3)) return other;
+      const int dx = in(-1, 1);
+      return Beside(other, dx, in(-1, 1));
   }
 }
 
