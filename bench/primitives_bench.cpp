@@ -1,7 +1,8 @@
 // The cost of the pixel effects and the lines in one run: softening and noise over a full
 // 640 x 480 RGB565 screen against memcpy of the frame, and 1000 lines of random lengths in widths
-// 1 and 3 against SDL2_gfx's lineRGBA / thickLineRGBA on a software SDL_Renderer over a surface
-// of the same size. Ratios of processor time, from the quickest repetition, print at the end:
+// 1 to 5 against SDL2_gfx's lineRGBA / thickLineRGBA on a software SDL_Renderer over a surface
+// of the same size; thick lines also through cairo's mask, the path they are checked against.
+// Ratios of processor time, from the quickest repetition, print at the end:
 //   build/primitives_bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include <SDL.h>
 #include <SDL2_gfxPrimitives.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench_times.h"
+#include "draw/primitives/coverage.h"
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
 
@@ -86,7 +88,21 @@ void BM_EngineLines(benchmark::State& st) {
     for (const Line& l : lines)
       vuDraw::DrawLine(l.x1, l.y1, l.x2, l.y2, l.r | l.g << 8 | l.b << 16, width);
 }
-BENCHMARK(BM_EngineLines)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineLines)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+
+// The same thick lines stroked through cairo's coverage mask, the reference the traced lines
+// match pixel for pixel.
+void BM_MaskLines(benchmark::State& st) {
+  StartEngine();
+  const int width = static_cast<int>(st.range(0));
+  const std::vector<Line>& lines = Lines();
+  vuDraw::ForceMaskStrokes(true);
+  for (auto _ : st)
+    for (const Line& l : lines)
+      vuDraw::DrawLine(l.x1, l.y1, l.x2, l.y2, l.r | l.g << 8 | l.b << 16, width);
+  vuDraw::ForceMaskStrokes(false);
+}
+BENCHMARK(BM_MaskLines)->DenseRange(2, 5)->Unit(benchmark::kMicrosecond);
 
 void BM_GfxLines(benchmark::State& st) {
   SDL_Surface* surface =
@@ -109,7 +125,7 @@ void BM_GfxLines(benchmark::State& st) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_GfxLines)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GfxLines)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public benchtimes::TimesReporter {
  public:
@@ -125,12 +141,16 @@ class RatioReporter : public benchtimes::TimesReporter {
                     ns / 1e3, ns / memcpyNs, memcpyNs / ns);
     }
     std::printf("%d lines of random length, engine against SDL2_gfx:\n", kLines);
-    for (const char* width : {"1", "3"}) {
+    for (const char* width : {"1", "2", "3", "4", "5"}) {
       const double e = CpuNs(std::string("BM_EngineLines/") + width);
       const double g = CpuNs(std::string("BM_GfxLines/") + width);
+      const double m = CpuNs(std::string("BM_MaskLines/") + width);
       if (e > 0 && g > 0)
-        std::printf("  width %s: engine %.1f us, SDL2_gfx %.1f us, engine %.2f x as fast\n", width,
+        std::printf("  width %s: engine %.1f us, SDL2_gfx %.1f us, engine %.2f x as fast", width,
                     e / 1e3, g / 1e3, g / e);
+      if (e > 0 && g > 0 && m > 0)
+        std::printf("; through the mask %.1f us, %.2f x as fast", m / 1e3, g / m);
+      if (e > 0 && g > 0) std::printf("\n");
     }
   }
 };

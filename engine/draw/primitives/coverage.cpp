@@ -22,6 +22,7 @@ struct Canvas {
 };
 
 Canvas canvas;
+bool maskOnly = false;
 
 bool Ready(int width, int height) {
   if (width <= 0 || height <= 0) return false;
@@ -251,6 +252,28 @@ Coverage StrokePolyline(int width, int height, const Point* points, int count, b
   Finish();
   return c;
 }
+
+bool StrokeSegment(int width, int height, const Point& a, const Point& b, int penWidth,
+                   std::vector<Span>* spans) {
+  spans->clear();
+  if (maskOnly || penWidth < 2 || penWidth > kTracedPenLimit) return false;
+  // The ends as StrokePolyline gives them to cairo.
+  const Point ends[2] = {a, b};
+  FixedPoint from, to;
+  if (AllNear(ends, 2)) {
+    from = {FixedFromDouble(Far(a.x) + 0.5), FixedFromDouble(Far(a.y) + 0.5)};
+    to = {FixedFromDouble(Far(b.x) + 0.5), FixedFromDouble(Far(b.y) + 0.5)};
+  } else {
+    Spot p = Centre(a), q = Centre(b);
+    if (!ClipSegment(&p, &q, -kFar, kFar)) return true;
+    from = {FixedFromDouble(p.x), FixedFromDouble(p.y)};
+    to = {FixedFromDouble(q.x), FixedFromDouble(q.y)};
+  }
+  TraceRoundPen(width, height, from, to, penWidth, spans);
+  return true;
+}
+
+void ForceMaskStrokes(bool on) { maskOnly = on; }
 
 Coverage FillPolygon(int width, int height, const Point* points, int count) {
   if (count < 3 || !Ready(width, height)) return {};

@@ -1,12 +1,14 @@
 // The shapes a library rasterises for the primitives: thick lines, filled polygons and curves
-// are rendered by cairo, antialiasing off, into a one-byte coverage mask the size of the target;
-// the primitives then colour the covered pixels in the surface's own format.
+// are rendered by cairo, antialiasing off, into a one-byte coverage mask the size of the target
+// (a single thick segment is traced to the same pixels without it); the primitives then colour
+// the covered pixels in the surface's own format.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "draw/primitives/primitives.h"
+#include "draw/primitives/round_pen.h"
 
 namespace vuDraw {
 
@@ -29,6 +31,15 @@ Coverage StrokePolyline(int width, int height, const Point* points, int count, b
                         int penWidth);
 Coverage FillPolygon(int width, int height, const Point* points, int count);
 Coverage StrokeBezier(int width, int height, const Point* points, int count, int penWidth);
+// One segment in a round pen as row spans into *spans (cleared first), the very pixels
+// StrokePolyline would cover, worked out without the mask. False when the pen is not one traced
+// directly, or masks are forced: the caller then strokes through StrokePolyline.
+bool StrokeSegment(int width, int height, const Point& a, const Point& b, int penWidth,
+                   std::vector<Span>* spans);
+// Sends every stroke through the mask (true) or lets segments be traced (false, the start): the
+// mask is the reference the traced pixels are checked against.
+void ForceMaskStrokes(bool on);
+
 // The flattened curve as whole pixel centres, for the 1-pixel walk (kept until the next call):
 // one polyline, or several where parts of a curve with far control points cannot show.
 const std::vector<std::vector<Point>>& FlattenBezier(int width, int height, const Point* points,

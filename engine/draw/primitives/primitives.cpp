@@ -1,6 +1,6 @@
 // The primitives on the back buffer: the 1-pixel line walk, rectangles and inversion are ours;
-// thick pens, polygon insides and curves come as coverage from the rasteriser and are coloured
-// here, so both pixel formats get the device context's own colour conversion.
+// a thick line comes as row runs, outlines, polygon insides and curves as coverage from the
+// rasteriser, all coloured here, so both pixel formats get the device context's own conversion.
 #include "draw/primitives/primitives.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "draw/blit_rows.h"
 #include "draw/primitives/coverage.h"
 #include "draw/draw.h"
 #include "draw/gdi.h"
@@ -139,6 +140,24 @@ void PaintCoverage(Surface* s, const Coverage& c, uint16_t ink, uint16_t back, P
   }
 }
 
+// A thick segment traced straight to row runs and filled; false for pens too wide to trace,
+// which go through the mask.
+bool TraceSegment(Surface* s, const Point& a, const Point& b, int pen, uint16_t ink) {
+  static std::vector<Span> spans;
+  if (!StrokeSegment(s->width, s->height, a, b, pen, &spans)) return false;
+  for (const Span& run : spans) {
+    uint16_t* px = s->Row(run.y) + run.left;
+    const int n = run.right - run.left;
+    // A steep line's runs are a few pixels: written here, the long ones by the row fill.
+    if (n > 16) {
+      FillRow(px, n, ink);
+    } else {
+      for (int i = 0; i < n; ++i) px[i] = ink;
+    }
+  }
+  return true;
+}
+
 void WalkPolyline(Surface* s, const Point* p, int count, bool closed, uint16_t ink) {
   for (int i = 0; i + 1 < count; ++i) WalkLine(s, p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, ink);
   if (closed && count > 1) WalkLine(s, p[count - 1].x, p[count - 1].y, p[0].x, p[0].y, ink);
@@ -189,8 +208,9 @@ int DrawLine(int x1, int y1, int x2, int y2, uint32_t color, int width) {
     return result;
   }
   const Point ends[2] = {{x1, y1}, {x2, y2}};
-  PaintCoverage(s, StrokePolyline(s->width, s->height, ends, 2, false, pen), ink, ink,
-                Paint::kSolid);
+  if (!TraceSegment(s, ends[0], ends[1], pen, ink))
+    PaintCoverage(s, StrokePolyline(s->width, s->height, ends, 2, false, pen), ink, ink,
+                  Paint::kSolid);
   return result;
 }
 
