@@ -313,9 +313,10 @@ bool CreateWindow(const char* title, int width, int height,
   sdl.height = height;
   sdl.scale = options.scale;
   sdl.fullScreen = options.fullScreen;
-  // The window is made hidden and shown once it is set up, so that full screen can be asked
-  // for before it appears, and only where a window manager will grant it.
-  const uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  // The window is made hidden and shown once it is set up, so that a full screen nobody would
+  // grant is let go of before it appears.
+  uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  if (sdl.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int scale = WindowScale();
   SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                  width * scale, height * scale};
@@ -330,10 +331,11 @@ bool CreateWindow(const char* title, int width, int height,
   }
   vuPlatform::TraceStartup("window opened");
   // Without a window manager the window over the whole display is the full screen already;
-  // SDL's request would only hold the first frame back by SDL's 100 ms wait for a change.
+  // SDL's request, made when the window is shown, would only hold the first frame back by
+  // SDL's 100 ms wait for a change. Let go of while hidden, it is never made.
   if (sdl.fullScreen) {
     const bool managed = WindowManagerRuns(sdl.window);
-    if (managed) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!managed) SDL_SetWindowFullscreen(sdl.window, 0);
     vuPlatform::TraceStartup(managed ? "full screen asked of the window manager"
                                      : "full screen: no window manager, the window covers the display");
   }
