@@ -32,7 +32,10 @@ TEST(FullScreen, WithoutAWindowManagerTheWindowCoversTheDisplayFromTheFirstFrame
   ASSERT_EQ(mkdir("run", 0700), 0);
   reltest::Launch launch;
   launch.cwd = dir.path();
-  launch.env = {"VU_PLATFORM=sdl", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "VU_TRACE_STARTUP=1",
+  launch.env = {"VU_PLATFORM=sdl",
+                "SDL_VIDEODRIVER",
+                "SDL_AUDIODRIVER=dummy",
+                "VU_TRACE_STARTUP=1",
                 "XDG_RUNTIME_DIR=" + dir.File("run"),
                 "ASAN_OPTIONS=detect_leaks=0"};  // the X libraries' leaks are not ours
   launch.timeoutSeconds = 120;
@@ -51,8 +54,8 @@ TEST(FullScreen, WithoutAWindowManagerTheWindowCoversTheDisplayFromTheFirstFrame
       "cmp -s $1 $2 || break; sleep 0.1; done; }; "
       "after_f11 full.txt window.txt; after_f11 window.txt again.txt; "
       "kill -TERM $pid; wait $pid";
-  launch.args = {"-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script,
-                 reltest::BuildDir() + "/punimaru"};
+  launch.args = {"-a", "-s",   "-screen 0 1024x768x24",          "/bin/sh",
+                 "-c", script, reltest::BuildDir() + "/punimaru"};
   const reltest::Outcome o = reltest::RunProgram("/usr/bin/xvfb-run", launch);
   const std::string trace = vutest::ReadFile("trace.txt");
   ASSERT_TRUE(o.exited && o.status == 0) << "status " << o.status << "\n" << o.err << trace;
@@ -75,9 +78,12 @@ TEST(FullScreen, WithoutAWindowManagerTheWindowCoversTheDisplayFromTheFirstFrame
   EXPECT_EQ(again, screen);
 
   // The trace names the way to full screen between the window's opening and its showing.
-  const char* const steps[] = {"sdl", "window opened",
+  const char* const steps[] = {"sdl",
+                               "window opened",
                                "full screen: no window manager, the window covers the display",
-                               "window shown", "window created", "game start-up done",
+                               "window shown",
+                               "window created",
+                               "game start-up done",
                                "first frame presented"};
   size_t from = 0;
   for (const char* step : steps) {

@@ -336,8 +336,9 @@ bool CreateWindow(const char* title, int width, int height,
   if (sdl.fullScreen) {
     const bool managed = WindowManagerRuns(sdl.window);
     if (!managed) SDL_SetWindowFullscreen(sdl.window, 0);
-    vuPlatform::TraceStartup(managed ? "full screen asked of the window manager"
-                                     : "full screen: no window manager, the window covers the display");
+    vuPlatform::TraceStartup(managed
+                                 ? "full screen asked of the window manager"
+                                 : "full screen: no window manager, the window covers the display");
   }
   if (!sdlpresent::Start(sdl.window, width, height, options.scale > 0)) {
     SDL_DestroyWindow(sdl.window);

@@ -35,11 +35,14 @@ const Xlib& Functions() {
     void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (lib == nullptr) return f;
     f.internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(lib, "XInternAtom"));
-    f.getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(lib, "XGetWindowProperty"));
+    f.getProperty =
+        reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(lib, "XGetWindowProperty"));
     f.free = reinterpret_cast<decltype(&XFree)>(dlsym(lib, "XFree"));
     f.sync = reinterpret_cast<decltype(&XSync)>(dlsym(lib, "XSync"));
-    f.setErrorHandler = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(lib, "XSetErrorHandler"));
-    f.defaultRoot = reinterpret_cast<decltype(&XDefaultRootWindow)>(dlsym(lib, "XDefaultRootWindow"));
+    f.setErrorHandler =
+        reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(lib, "XSetErrorHandler"));
+    f.defaultRoot =
+        reinterpret_cast<decltype(&XDefaultRootWindow)>(dlsym(lib, "XDefaultRootWindow"));
     dlclose(lib);  // SDL still holds the library open
     return f;
   }();
