@@ -1,6 +1,6 @@
 // The window manager check through the Xlib SDL has opened (loaded at run time, so its
-// functions are looked up in that library): two property reads and one sync, well under a
-// millisecond on a local server.
+// functions are looked up in that library): an atom look-up, two property reads and two syncs,
+// well under a millisecond on a local server.
 #include "platform/sdl/x11_window_manager.h"
 
 #include <SDL_syswm.h>
