@@ -151,6 +151,8 @@ const Game& CurrentGame() { return currentGame; }
 void SetCurrentGame(const Game& game) { currentGame = game; }
 
 int Main(int argc, char** argv, const Game& given) {
+  // The time until here is the loading of the program and its libraries.
+  vuPlatform::TraceStartup("program loaded");
   currentGame = given;
   if (currentGame.width <= 0 || currentGame.height <= 0) {
     currentGame.width = 640;

@@ -397,7 +397,7 @@ TEST(Surroundings, StartupTraceNamesEachStepOnlyWhenAsked) {
   traced.env = {"VU_TRACE_STARTUP=1"};
   const Outcome o = game.Run("", 3, traced);
   ASSERT_TRUE(EndedWell(o));
-  const char* const steps[] = {"headless",          "window created",     "screen set up",
+  const char* const steps[] = {"program loaded", "headless", "window created", "screen set up",
                                "sound and music set up", "fonts set up", "joystick set up",
                                "game start-up done", "first frame presented"};
   size_t from = 0;

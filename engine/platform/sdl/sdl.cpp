@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_box.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_window_manager.h"
 #include "platform/trace.h"
 
 namespace sdldrv {
@@ -296,7 +297,8 @@ void CoverDisplay() {
 void ApplyWindowMode() {
   if (sdl.fullScreen) {
     CoverDisplay();
-    SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (WindowManagerRuns(sdl.window))
+      SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
   SDL_SetWindowFullscreen(sdl.window, 0);
@@ -311,7 +313,9 @@ bool CreateWindow(const char* title, int width, int height,
   sdl.height = height;
   sdl.scale = options.scale;
   sdl.fullScreen = options.fullScreen;
-  uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  // The window is made hidden and shown once it is set up, so that a full screen nobody would
+  // grant is let go of before it appears.
+  uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   if (sdl.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int scale = WindowScale();
   SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
@@ -326,7 +330,16 @@ bool CreateWindow(const char* title, int width, int height,
     return false;
   }
   vuPlatform::TraceStartup("window opened");
-  if (sdl.fullScreen) CoverDisplay();
+  // Without a window manager the window over the whole display is the full screen already;
+  // SDL's request, made when the window is shown, would only hold the first frame back by
+  // SDL's 100 ms wait for a change. Let go of while hidden, it is never made.
+  if (sdl.fullScreen) {
+    const bool managed = WindowManagerRuns(sdl.window);
+    if (!managed) SDL_SetWindowFullscreen(sdl.window, 0);
+    vuPlatform::TraceStartup(managed
+                                 ? "full screen asked of the window manager"
+                                 : "full screen: no window manager, the window covers the display");
+  }
   if (!sdlpresent::Start(sdl.window, width, height, options.scale > 0)) {
     SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
@@ -334,6 +347,7 @@ bool CreateWindow(const char* title, int width, int height,
   }
   SDL_ShowWindow(sdl.window);
   SDL_RaiseWindow(sdl.window);
+  vuPlatform::TraceStartup("window shown");
   return true;
 }
 
@@ -521,8 +535,10 @@ int Dialog(vuPlatform::DialogKind kind, const char* title, const char* text) {
   box.message = text;
   box.numbuttons = question ? 2 : 1;
   box.buttons = question ? yesNo : ok;
-  // A full-screen window would hide the box; step out of full screen while it is open.
-  bool wasFull = sdl.fullScreen && sdl.window != nullptr;
+  // A full-screen window would hide the box; step out of full screen while it is open. A
+  // window that only covers the display (no window manager) stays: the box opens above it.
+  const bool wasFull =
+      sdl.window != nullptr && (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) != 0;
   if (wasFull) SDL_SetWindowFullscreen(sdl.window, 0);
   int answer = question ? kAnswerNo : kAnswerOk;
   // SDL's X11 box draws with the X server's core fonts, which have no Japanese: the engine's
