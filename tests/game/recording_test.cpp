@@ -49,8 +49,8 @@ TEST_F(RecordingTest, ALiveRunInAWindowReplaysToTheSameTrace) {
   // The program ends itself at frame 700; the keys land on the title and in the game.
   vutest::WriteFile("live.sh",
                     "\"$0\" 700 --window --record live.rec --trace live.jsonl & pid=$!\n"
-                    "wid=$(xdotool search --sync --onlyvisible --pid $pid | head -n 1)\n"
-                    "xdotool windowfocus --sync $wid 2>/dev/null\n"
+                    "wid=$(timeout 60 xdotool search --sync --onlyvisible --pid $pid | head -n 1)\n"
+                    "timeout 10 xdotool windowfocus --sync $wid 2>/dev/null\n"
                     "sleep 2.5\n"
                     "for k in Left x Right x; do xdotool keydown $k; sleep 0.3; "
                     "xdotool keyup $k; sleep 0.2; done\n"
@@ -75,8 +75,8 @@ TEST_F(RecordingTest, ALiveRunInAWindowReplaysToTheSameTrace) {
   // Replayed in a window, where the keys pressed meanwhile change nothing.
   vutest::WriteFile("window.sh",
                     "\"$0\" --window --replay live.rec --trace window.jsonl & pid=$!\n"
-                    "wid=$(xdotool search --sync --onlyvisible --pid $pid | head -n 1)\n"
-                    "xdotool windowfocus --sync $wid 2>/dev/null\n"
+                    "wid=$(timeout 60 xdotool search --sync --onlyvisible --pid $pid | head -n 1)\n"
+                    "timeout 10 xdotool windowfocus --sync $wid 2>/dev/null\n"
                     "for k in Escape Left x Escape; do xdotool keydown $k; sleep 0.3; "
                     "xdotool keyup $k; sleep 0.2; done\n"
                     "wait $pid\n");

@@ -82,7 +82,8 @@ class DesktopBox : public ::testing::Test {
 TEST_F(DesktopBox, TheErrorBoxIsTheEnginesOwnAndEnterClosesIt) {
   const Outcome o = RunUnderX(Child("error") +
                               "pid=$!; w=$(find $pid \"$ERROR_TITLE\") || exit 3; "
-                              "xdotool windowfocus --sync $w 2>/dev/null; xdotool key Return; "
+                              "timeout 10 xdotool windowfocus --sync $w 2>/dev/null; "
+                              "xdotool key Return; "
                               "finish $pid");
   const std::string err = Err();
   ASSERT_TRUE(EndedWithZero(o, err));
@@ -105,10 +106,11 @@ TEST_F(DesktopBox, TheQuestionAnswersTheMouseAndTheKeyboard) {
       "finish $pid || exit 4; " +
       Child("ask") +
       "pid=$!; w=$(find $pid \"$QUESTION_TITLE\") || exit 5; "
-      "xdotool windowfocus --sync $w 2>/dev/null; xdotool key y; finish $pid || exit 6; " +
+      "timeout 10 xdotool windowfocus --sync $w 2>/dev/null; xdotool key y; "
+      "finish $pid || exit 6; " +
       Child("ask") +
       "pid=$!; w=$(find $pid \"$QUESTION_TITLE\") || exit 7; "
-      "xdotool windowfocus --sync $w 2>/dev/null; xdotool key Escape; finish $pid");
+      "timeout 10 xdotool windowfocus --sync $w 2>/dev/null; xdotool key Escape; finish $pid");
   const std::string err = Err();
   ASSERT_TRUE(EndedWithZero(o, err));
   std::string answers;

@@ -337,9 +337,9 @@ TEST(Surroundings, TheQuitItemOnTheRealBackendEndsWithZeroAndLeavesNoLock) {
   // program did not end.
   const std::string script =
       "\"$0\" --window & pid=$!; "
-      "wid=$(xdotool search --sync --onlyvisible --pid $pid | head -n 1); sleep 2; "
+      "wid=$(timeout 60 xdotool search --sync --onlyvisible --pid $pid | head -n 1); sleep 2; "
       "ls \"$XDG_RUNTIME_DIR\" | grep -q '[.]lock$' || { kill -TERM $pid; exit 3; }; "
-      "xdotool windowfocus --sync $wid 2>/dev/null; "
+      "timeout 10 xdotool windowfocus --sync $wid 2>/dev/null; "
       "for k in Down Down Down x; do xdotool keydown $k; sleep 0.2; xdotool keyup $k; sleep 0.3; "
       "done; "
       "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
