@@ -1,6 +1,8 @@
 // The cost of the engine's copies against SDL's and memcpy, on the same RGB565 pixels in one
 // run: a frame of 65 keyed 32 x 24 sprites plus one full-screen keyed copy with about half its
 // pixels transparent (in long runs, and scattered one by one), and a full-screen opaque copy.
+// Beside them, the same rectangles copied by a plain loop of vector stores with no key: what a
+// keyed copy that writes every vector can reach at best.
 // Also the cost of building the lookup tables and of presenting a frame without the wait (in a
 // window and full screen; needs a display, e.g. under xvfb-run). Ratios of processor time, from
 // the quickest repetition of each, are printed at the end; interleaved repetitions keep a busy
@@ -21,6 +23,10 @@
 #include "draw/blit_rows.h"
 #include "engine/vu.h"
 #include "platform/headless/headless.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -93,6 +99,48 @@ void BM_EngineKeyed(benchmark::State& state) {
   state.SetLabel(kPatternNames[state.range(0)]);
 }
 BENCHMARK(BM_EngineKeyed)->ArgsProduct({{0, 1}, {-1, 0, 1, 2}});
+
+// The ceiling of any keyed copy that writes every vector it reads: the same rectangles of the
+// same surfaces copied with plain vector loads and stores and no key, 16 or 64 bytes a step.
+// Argument: the vector's size in bytes. The 64-byte loop needs AVX-512.
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) void StoreLoop64(uint16_t* dst, int dstPitch,
+                                                    const uint16_t* src, int srcPitch, int w,
+                                                    int h) {
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch)
+    for (int i = 0; i + 32 <= w; i += 32) _mm512_storeu_si512(dst + i, _mm512_loadu_si512(src + i));
+}
+void StoreLoop16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w, int h) {
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch)
+    for (int i = 0; i + 8 <= w; i += 8) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      __asm__("" : "+x"(v));  // not turned into a call of memcpy
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    }
+}
+
+void BM_StoreLoop(benchmark::State& state) {
+  const Scene s = EngineScene(0);
+  const bool wide = state.range(0) == 64;
+  __builtin_cpu_init();
+  if (wide && !__builtin_cpu_supports("avx512f")) {
+    state.SkipWithError("the processor lacks AVX-512");
+    return;
+  }
+  const auto copy = wide ? StoreLoop64 : StoreLoop16;
+  vuDraw::Surface* screen = vuDraw::state.backBuffer.get();
+  const vuDraw::Surface* sprite = vuDraw::ObjectSurface(s.sprite);
+  const vuDraw::Surface* overlay = vuDraw::ObjectSurface(s.overlay);
+  for (auto _ : state) {
+    for (int i = 0; i < kSprites; ++i)
+      copy(screen->Row(SpriteY(i)) + SpriteX(i), screen->pitch, sprite->Row(0), sprite->pitch,
+           kSpriteW, kSpriteH);
+    copy(screen->Row(0), screen->pitch, overlay->Row(0), overlay->pitch, kWidth, kHeight);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_StoreLoop)->Arg(16)->Arg(64);
+#endif
 
 void BM_EngineOpaque(benchmark::State& state) {
   const Scene s = EngineScene(0);
@@ -247,6 +295,11 @@ class RatioReporter : public benchtimes::TimesReporter {
                   versions[0], versions[1], versions[2], k, r, k > 0 ? e / k : 0.0,
                   r > 0 ? e / r : 0.0);
     }
+    std::printf(
+        "the same rectangles with plain vector stores and no key: 16-byte %.3f, "
+        "64-byte %.3f\n",
+        Speed("BM_StoreLoop/16", kScenePixels, memcpyNs),
+        Speed("BM_StoreLoop/64", kScenePixels, memcpyNs));
     std::printf("opaque full-screen copy: engine %.3f, SDL %.3f of memcpy\n",
                 Speed("BM_EngineOpaque", kFramePixels, memcpyNs),
                 Speed("BM_SdlOpaque", kFramePixels, memcpyNs));

@@ -69,10 +69,11 @@ VU_INLINE int TintBlocks(uint16_t* row, int count, uint16_t halfMask, uint16_t a
 #define VU_WIDE512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
 
 // The keyed copy spelled in intrinsics. The widest version stores each vector under a mask of
-// its opaque pixels, so it never reads the destination and writes only where the source shows.
-// The others decide per vector: wholly opaque ones are stored without reading the destination,
-// wholly transparent ones skipped, and only the mixed ones blend with the destination. Runs of
-// either kind repeat along a row, so these branches are mostly foreseen.
+// its opaque pixels, so it never reads the destination and writes only where the source shows;
+// it runs as fast as a plain loop of 64-byte stores. The AVX2 version decides per vector:
+// wholly opaque ones are stored without reading the destination, wholly transparent ones
+// skipped, and only the mixed ones blend with the destination. The baseline version blends
+// every vector (below).
 VU_WIDE512 void KeyedRectAvx512(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
                                 int w, int h, uint16_t key) {
   const __m512i keys = _mm512_set1_epi16(static_cast<short>(key));
@@ -116,32 +117,43 @@ VU_WIDE void KeyedRectAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int
 VU_INLINE __m128i LoadSse2(const uint16_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
+// A source vector held in its register: left alone, the compiler reads it from memory a second
+// time for the compare, and two vector reads a cycle are what bounds this loop.
+VU_INLINE __m128i LoadKeptSse2(const uint16_t* p) {
+  __m128i v = LoadSse2(p);
+  __asm__("" : "+x"(v));
+  return v;
+}
 VU_INLINE void StoreSse2(uint16_t* p, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 // With the key 0 (black, the usual one) a transparent source pixel is already 0, so the
 // source needs no mask before the destination's pixels are ORed in.
 template <bool kZeroKey>
-VU_INLINE void BlendSse2(uint16_t* dst, __m128i s, __m128i clear) {
+VU_INLINE void BlendSse2(uint16_t* dst, __m128i s, __m128i keys) {
+  const __m128i clear = _mm_cmpeq_epi16(s, keys);
   const __m128i shown = kZeroKey ? s : _mm_andnot_si128(clear, s);
   StoreSse2(dst, _mm_or_si128(shown, _mm_and_si128(clear, LoadSse2(dst))));
 }
+// The baseline version blends every vector with the destination, without a branch on its
+// contents: with 16-byte vectors a mistaken guess between storing, skipping and blending costs
+// more than the blend, and sprite edges make such guesses common. The destination is asked for
+// 2 KB ahead, so its reads wait less on memory.
 template <bool kZeroKey>
 VU_INLINE void KeyedSse2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int w,
                          int h, uint16_t key) {
+  constexpr int kAheadBytes = 2048;
   const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
   for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
     int i = 0;
-    for (; i + 16 <= w; i += 16) {
-      const __m128i s0 = LoadSse2(src + i), s1 = LoadSse2(src + i + 8);
-      const __m128i t0 = _mm_cmpeq_epi16(s0, keys), t1 = _mm_cmpeq_epi16(s1, keys);
-      const int mask = _mm_movemask_epi8(_mm_packs_epi16(t0, t1));  // a bit per pixel
-      if (mask == 0) {
-        StoreSse2(dst + i, s0), StoreSse2(dst + i + 8, s1);
-      } else if (mask != 0xFFFF) {
-        BlendSse2<kZeroKey>(dst + i, s0, t0), BlendSse2<kZeroKey>(dst + i + 8, s1, t1);
-      }
+    for (; i + 32 <= w; i += 32) {
+      _mm_prefetch(reinterpret_cast<const char*>(dst + i) + kAheadBytes, _MM_HINT_T0);
+      const __m128i s0 = LoadKeptSse2(src + i), s1 = LoadKeptSse2(src + i + 8);
+      const __m128i s2 = LoadKeptSse2(src + i + 16), s3 = LoadKeptSse2(src + i + 24);
+      BlendSse2<kZeroKey>(dst + i, s0, keys), BlendSse2<kZeroKey>(dst + i + 8, s1, keys);
+      BlendSse2<kZeroKey>(dst + i + 16, s2, keys), BlendSse2<kZeroKey>(dst + i + 24, s3, keys);
     }
+    for (; i + 8 <= w; i += 8) BlendSse2<kZeroKey>(dst + i, LoadKeptSse2(src + i), keys);
     for (; i < w; ++i)
       if (src[i] != key) dst[i] = src[i];
   }

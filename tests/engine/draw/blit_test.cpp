@@ -233,8 +233,8 @@ namespace {
 // Each instruction-set version of the keyed copy against the plain rule, for every row width
 // up to a few stretches (so each tail length occurs) and pitches wider than the rows. Row 0 is
 // mixed throughout; rows 1 and 2 hold stretches that are wholly opaque and wholly transparent,
-// which the kernels store or skip without a blend. The key 0 takes a shorter blend, so both
-// kinds of key are checked.
+// which the AVX2 version stores or skips without a blend. The key 0 takes a shorter blend, so
+// both kinds of key are checked.
 TEST(KeyedKernelTest, EveryVersionMatchesThePlainRule) {
   for (const uint16_t key : {uint16_t{0x0F0F}, uint16_t{0}}) {
     const int srcPitch = 150, dstPitch = 155, rows = 3;
