@@ -5,6 +5,7 @@
 #include "draw/blend/blend_rows.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "draw/blend/blend_rows_avx2.h"
 #include "draw/blend/blend_rows_avx512.h"
@@ -31,6 +32,7 @@ template <int N>
 struct Vec {
   typedef uint16_t U __attribute__((vector_size(N * 2)));
   typedef int32_t I __attribute__((vector_size(N * 4)));
+  typedef uint32_t W __attribute__((vector_size(N * 4)));
   typedef float F __attribute__((vector_size(N * 4)));
   typedef uint64_t Q __attribute__((vector_size(N * 2)));
 };
@@ -79,6 +81,21 @@ VU_INLINE typename Vec<N>::U MinU(const typename Vec<N>::U& a, const typename Ve
   return a - SubSat<N>(a, b);
 }
 
+// The high half of each lane's 32-bit product, which the baseline has in one instruction.
+template <int N>
+VU_INLINE typename Vec<N>::U MulHi(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  using W = typename Vec<N>::W;
+  const W wide = __builtin_convertvector(a, W) * __builtin_convertvector(b, W);
+  return __builtin_convertvector(wide >> 16, typename Vec<N>::U);
+}
+#if defined(__x86_64__)
+template <>
+VU_INLINE Vec<8>::U MulHi<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_mulhi_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+#endif
+
 // The same on bytes: each byte of a lane holding at most one field.
 template <int N>
 struct Bytes {
@@ -104,28 +121,43 @@ VU_INLINE Vec<8>::U SubSatBytes<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
 }
 #endif
 
-// Whether any of the N pixels is not 0: a compare and a byte mask on x86-64.
+// One bit per byte of the N pixels, set where the pixel is 0: a compare and a byte mask on
+// x86-64. All set: nothing to draw; none: every pixel is drawn.
 template <int N>
-VU_INLINE bool AnySet(const uint16_t* pixels) {
-  typename Vec<N>::Q q;
-  std::memcpy(&q, pixels, sizeof q);
-  uint64_t any = 0;
-  for (int i = 0; i < N / 4; ++i) any |= q[i];
-  return any != 0;
-}
+struct ZeroBits {
+  static constexpr uint64_t kAll = N >= 32 ? ~uint64_t{0} : (uint64_t{1} << (2 * N)) - 1;
+  static VU_INLINE uint64_t Of(const typename Vec<N>::U& v) {
+    uint64_t bits = 0;
+    for (int i = 0; i < N; ++i)
+      if (v[i] == 0) bits |= uint64_t{3} << (2 * i);
+    return bits;
+  }
+};
 #if defined(__x86_64__)
 template <>
-VU_INLINE bool AnySet<8>(const uint16_t* pixels) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-  return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())) != 0xFFFF;
+VU_INLINE uint64_t ZeroBits<8>::Of(const Vec<8>::U& v) {
+  return static_cast<uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi16(reinterpret_cast<__m128i>(v), _mm_setzero_si128())));
 }
 template <>
-VU_INLINE bool AnySet<16>(const uint16_t* pixels) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 8));
-  return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(lo, hi), _mm_setzero_si128())) != 0xFFFF;
+VU_INLINE uint64_t ZeroBits<16>::Of(const Vec<16>::U& v) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = _mm_cmpeq_epi16(reinterpret_cast<const __m128i*>(&v)[0], zero);
+  const __m128i hi = _mm_cmpeq_epi16(reinterpret_cast<const __m128i*>(&v)[1], zero);
+  return static_cast<uint32_t>(_mm_movemask_epi8(lo)) |
+         static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(hi))) << 16;
 }
 #endif
+
+// Whether a rule reads the destination pixel (most do); those that do not say so.
+template <typename Rule, typename = void>
+struct ReadsBack {
+  static constexpr bool value = true;
+};
+template <typename Rule>
+struct ReadsBack<Rule, std::void_t<decltype(Rule::kReadsBack)>> {
+  static constexpr bool value = Rule::kReadsBack;
+};
 
 // The five-bit rules read a pixel as pixelToRgb5 does: one with a spare bit set (outside the
 // three fields) reads as black. AsIs serves the formats without spare bits.
@@ -146,11 +178,13 @@ struct BlackIfSpare {
 
 // Walks the rectangle in whole vectors; the end of each row goes through one vector padded
 // with transparent pixels, so every rule is written once. Vectors with no opaque source pixel
-// are skipped, which makes transparent runs cheap. The rule sees both pixels through `read`;
-// a transparent source pixel is still only one of value 0.
+// are skipped, which makes transparent runs cheap; a rule that ignores the destination stores
+// those without a transparent pixel whole, without reading it. The rule sees both
+// pixels through `read`; a transparent source pixel is still only one of value 0.
 template <int N, typename Rule, typename Read = AsIs>
 VU_INLINE void Walk(const BlendRect& r, const Rule& rule, const Read& read = Read()) {
   using U = typename Vec<N>::U;
+  constexpr bool kReadsBack = ReadsBack<Rule>::value;
   const U zero = U{};
   const int width = r.width, height = r.height;  // copies: stores to pixels cannot change them
   const uint16_t* s = r.src;
@@ -158,12 +192,17 @@ VU_INLINE void Walk(const BlendRect& r, const Rule& rule, const Read& read = Rea
   for (int y = 0; y < height; ++y, s += r.srcPitch, d += r.dstPitch) {
     int i = 0;
     for (; i + N <= width; i += N) {
-      if (!AnySet<N>(s + i)) continue;
       U sv, dv;
       std::memcpy(&sv, s + i, sizeof sv);
-      std::memcpy(&dv, d + i, sizeof dv);
-      const U opaque = reinterpret_cast<U>(sv != zero);
-      dv = (rule(read(sv), read(dv)) & opaque) | (dv & ~opaque);
+      const uint64_t clear = ZeroBits<N>::Of(sv);
+      if (clear == ZeroBits<N>::kAll) continue;
+      if (!kReadsBack && clear == 0) {
+        dv = rule(read(sv), sv);
+      } else {
+        std::memcpy(&dv, d + i, sizeof dv);
+        const U opaque = reinterpret_cast<U>(sv != zero);
+        dv = (rule(read(sv), read(dv)) & opaque) | (dv & ~opaque);
+      }
       std::memcpy(d + i, &dv, sizeof dv);
     }
     const int rest = width - i;
@@ -269,6 +308,7 @@ struct Rules {
     }
   };
   struct BrightnessExact : Fields {
+    static constexpr bool kReadsBack = false;
     U ms[3];
     explicit BrightnessExact(const BlendParams& k) : Fields(k) {
       for (int f = 0; f < 3; ++f) ms[f] = Splat(k.srcMul[f]);
@@ -363,11 +403,13 @@ struct Rules {
     }
   };
   struct Channels {
+    static constexpr bool kReadsBack = false;
     U mask;
     explicit Channels(const BlendParams& k) : mask(Splat(k.mask)) {}
     VU_INLINE U operator()(const U& s, const U&) const { return s & mask; }
   };
   struct Brightness : Fields {
+    static constexpr bool kReadsBack = false;
     F ws[3];
     explicit Brightness(const BlendParams& k) : Fields(k) {
       for (int f = 0; f < 3; ++f) ws[f] = F{} + k.srcWeight[f];
@@ -383,6 +425,7 @@ struct Rules {
     }
   };
   struct Darken : Fields {
+    static constexpr bool kReadsBack = false;
     U m[3], cs[3];
     explicit Darken(const BlendParams& k) : Fields(k) {
       for (int f = 0; f < 3; ++f)
@@ -395,12 +438,31 @@ struct Rules {
       return out;
     }
   };
+  // Each field multiplied where it lies: the high half of (s & field) * scale is the product
+  // shifted down by 16, still in the field's place, and the bits below it are dropped.
+  struct BrightnessScale : Fields {
+    static constexpr bool kReadsBack = false;
+    U m[3], scale[3];
+    explicit BrightnessScale(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f)
+        m[f] = Splat(k.max[f] << k.shift[f]), scale[f] = Splat(k.scale[f]);
+    }
+    VU_INLINE U operator()(const U& s, const U&) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) out |= MulHi<N>(s & m[f], scale[f]) & m[f];
+      return out;
+    }
+  };
+  // The grey goes into all three fields by one multiplication: the fields do not overlap.
   struct Grey : Fields {
-    explicit Grey(const BlendParams& k) : Fields(k) {}
+    static constexpr bool kReadsBack = false;
+    U spread;
+    explicit Grey(const BlendParams& k)
+        : Fields(k), spread(Splat(1 << k.shift5[0] | 1 << k.shift5[1] | 1 << k.shift5[2])) {}
     VU_INLINE U operator()(const U& s, const U&) const {
       const U sum = this->Five(s, 0) + this->Five(s, 1) + this->Five(s, 2);
-      const U g = (sum * 43) >> 7;  // sum / 3 for every sum up to 93
-      return (g << this->shift5[0]) | (g << this->shift5[1]) | (g << this->shift5[2]);
+      return ((sum * 43) >> 7) * spread;  // sum / 3 for every sum up to 93
     }
   };
 };
@@ -440,7 +502,8 @@ constexpr BlendKernel BaseSet[kBlendOpCount] = {BaseKernel<B::Half>,
                                                 BaseKernel<B::MixExact>,
                                                 BaseKernel<B::BrightnessExact>,
                                                 BaseKernel<B::Average<false>>,
-                                                BaseKernel<B::Average<true>>};
+                                                BaseKernel<B::Average<true>>,
+                                                BaseKernel<B::BrightnessScale>};
 
 #if defined(__x86_64__)
 #define VU_WIDE __attribute__((target("avx2")))
@@ -467,11 +530,12 @@ constexpr BlendKernel WideSet[kBlendOpCount] = {WideKernel<W::Half>,
                                                 WideKernel<W::Channels>,
                                                 WideKernel<W::Brightness>,
                                                 WideKernel<W::Darken, true>,
-                                                WideKernel<W::Grey, true>,
+                                                GreyAvx2,
                                                 WideKernel<W::MixExact>,
                                                 WideKernel<W::BrightnessExact>,
                                                 WideKernel<W::Average<false>>,
-                                                WideKernel<W::Average<true>>};
+                                                WideKernel<W::Average<true>>,
+                                                BrightnessScaleAvx2};
 
 bool HasAvx2() {
   __builtin_cpu_init();
@@ -504,7 +568,8 @@ constexpr BlendKernel LookupSet[kBlendOpCount] = {WideSet[kBlendHalf],
                                                   WideSet[kBlendMixExact],
                                                   WideSet[kBlendBrightnessExact],
                                                   WideSet[kBlendAverage],
-                                                  WideSet[kBlendAverageSpare]};
+                                                  WideSet[kBlendAverageSpare],
+                                                  WideSet[kBlendBrightnessScale]};
 #else
 bool HasAvx2() { return false; }
 #endif
