@@ -489,9 +489,52 @@ void BasePairs(const BlendRect& r, const BlendParams& k) {
   else
     Walk5<8>(r, k, Rule(k));
 }
+#if defined(__x86_64__)
+// The float mix in SSE2 for the baseline: four lanes per float vector, each field of the eight
+// pixels in two halves, with the same roundings as the plain formula (each product and the
+// sum rounded to a float, then truncated).
+struct MixFloat8 {
+  __m128i shift[3], max[3];
+  __m128 ws[3], wd[3];
+  explicit MixFloat8(const BlendParams& k) {
+    for (int f = 0; f < 3; ++f) {
+      shift[f] = _mm_cvtsi32_si128(k.shift[f]);
+      max[f] = _mm_set1_epi16(static_cast<short>(k.max[f]));
+      ws[f] = _mm_set1_ps(k.srcWeight[f]);
+      wd[f] = _mm_set1_ps(k.dstWeight[f]);
+    }
+  }
+  VU_INLINE __m128i Half(__m128i s, __m128i d, int f) const {
+    const __m128 a = _mm_mul_ps(_mm_cvtepi32_ps(s), ws[f]);
+    const __m128 b = _mm_mul_ps(_mm_cvtepi32_ps(d), wd[f]);
+    return _mm_cvttps_epi32(_mm_add_ps(a, b));
+  }
+  VU_INLINE Vec<8>::U operator()(const Vec<8>::U& su, const Vec<8>::U& du) const {
+    const __m128i s = reinterpret_cast<__m128i>(su), d = reinterpret_cast<__m128i>(du);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i out = zero;
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f) {
+      const __m128i sf = _mm_and_si128(_mm_srl_epi16(s, shift[f]), max[f]);
+      const __m128i df = _mm_and_si128(_mm_srl_epi16(d, shift[f]), max[f]);
+      const __m128i lo = Half(_mm_unpacklo_epi16(sf, zero), _mm_unpacklo_epi16(df, zero), f);
+      const __m128i hi = Half(_mm_unpackhi_epi16(sf, zero), _mm_unpackhi_epi16(df, zero), f);
+      // every result lies in 0..max, so the signed pack keeps it
+      const __m128i v = _mm_and_si128(_mm_packs_epi32(lo, hi), max[f]);
+      out = _mm_or_si128(out, _mm_sll_epi16(v, shift[f]));
+    }
+    return reinterpret_cast<Vec<8>::U>(out);
+  }
+};
+#endif
+
 using B = Rules<8>;
 constexpr BlendKernel BaseSet[kBlendOpCount] = {BaseKernel<B::Half>,
+#if defined(__x86_64__)
+                                                BaseKernel<MixFloat8>,
+#else
                                                 BaseKernel<B::Mix>,
+#endif
                                                 BasePairs<B::CrossFade, B::CrossFadePairs>,
                                                 BasePairs<B::Add, B::AddPairs>,
                                                 BaseKernel<B::Subtract, true>,
@@ -523,7 +566,7 @@ VU_WIDE void WidePairs(const BlendRect& r, const BlendParams& k) {
 }
 using W = Rules<16>;
 constexpr BlendKernel WideSet[kBlendOpCount] = {WideKernel<W::Half>,
-                                                WideKernel<W::Mix>,
+                                                MixFloatAvx2,
                                                 WidePairs<W::CrossFade, CrossFadePairsAvx2>,
                                                 WidePairs<W::Add, AddPairsAvx2>,
                                                 WidePairs<W::Subtract, SubtractPairsAvx2>,
@@ -548,7 +591,7 @@ void LookupMix(const BlendRect& r, const BlendParams& k) {
   if (k.lookup != nullptr)
     MixLookupAvx512(r, k);
   else
-    WideKernel<W::Mix>(r, k);
+    MixFloatAvx2(r, k);
 }
 void LookupBrightness(const BlendRect& r, const BlendParams& k) {
   if (k.lookup != nullptr)

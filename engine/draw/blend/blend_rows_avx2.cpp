@@ -182,7 +182,49 @@ struct Grey {
   }
 };
 
+// (int)(ws * s + wd * d) in floats for each full field, lane by lane as the plain formula
+// computes it: each product and the sum rounded to a float, then truncated. Eight lanes per
+// float vector, so each field goes through two halves of the 16 pixels.
+struct MixFloat {
+  static constexpr bool kReadsBack = true;
+  __m128i shift[3];
+  __m256i max[3];
+  __m256 ws[3], wd[3];
+  explicit MixFloat(const BlendParams& k) {
+    for (int f = 0; f < 3; ++f) {
+      shift[f] = _mm_cvtsi32_si128(k.shift[f]);
+      max[f] = Splat(k.max[f]);
+      ws[f] = _mm256_set1_ps(k.srcWeight[f]);
+      wd[f] = _mm256_set1_ps(k.dstWeight[f]);
+    }
+  }
+  VU_INLINE __m256i Half(__m256i s, __m256i d, int f) const {
+    const __m256 a = _mm256_mul_ps(_mm256_cvtepi32_ps(s), ws[f]);
+    const __m256 b = _mm256_mul_ps(_mm256_cvtepi32_ps(d), wd[f]);
+    return _mm256_cvttps_epi32(_mm256_add_ps(a, b));
+  }
+  VU_INLINE __m256i operator()(__m256i s, __m256i d) const {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i out = zero;
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f) {
+      const __m256i sf = _mm256_and_si256(_mm256_srl_epi16(s, shift[f]), max[f]);
+      const __m256i df = _mm256_and_si256(_mm256_srl_epi16(d, shift[f]), max[f]);
+      // unpacking and packing within each 128-bit half keeps the pixels in order
+      const __m256i lo = Half(_mm256_unpacklo_epi16(sf, zero), _mm256_unpacklo_epi16(df, zero), f);
+      const __m256i hi = Half(_mm256_unpackhi_epi16(sf, zero), _mm256_unpackhi_epi16(df, zero), f);
+      const __m256i v = _mm256_and_si256(_mm256_packus_epi32(lo, hi), max[f]);
+      out = _mm256_or_si256(out, _mm256_sll_epi16(v, shift[f]));
+    }
+    return out;
+  }
+};
+
 }  // namespace
+
+void MixFloatAvx2(const BlendRect& rect, const BlendParams& params) {
+  WalkAs(rect, MixFloat(params), AsIs());
+}
 
 void BrightnessScaleAvx2(const BlendRect& rect, const BlendParams& params) {
   WalkAs(rect, BrightnessScale(params), AsIs());

@@ -10,7 +10,8 @@ namespace vuDraw {
 void CrossFadePairsAvx2(const BlendRect& rect, const BlendParams& params);
 void AddPairsAvx2(const BlendRect& rect, const BlendParams& params);
 void SubtractPairsAvx2(const BlendRect& rect, const BlendParams& params);
-// These two work in any format whose fields fit 16-bit lanes.
+// These work in any format whose fields fit 16-bit lanes.
+void MixFloatAvx2(const BlendRect& rect, const BlendParams& params);
 void BrightnessScaleAvx2(const BlendRect& rect, const BlendParams& params);
 void GreyAvx2(const BlendRect& rect, const BlendParams& params);
 #endif
