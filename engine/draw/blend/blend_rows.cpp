@@ -179,8 +179,9 @@ struct BlackIfSpare {
 // Walks the rectangle in whole vectors; the end of each row goes through one vector padded
 // with transparent pixels, so every rule is written once. Vectors with no opaque source pixel
 // are skipped, which makes transparent runs cheap; a rule that ignores the destination stores
-// those without a transparent pixel whole, without reading it. The rule sees both
-// pixels through `read`; a transparent source pixel is still only one of value 0.
+// those without a transparent pixel whole, without reading it, and on the baseline looks at
+// two vectors a step. The rule sees both pixels through `read`; a transparent source pixel is
+// still only one of value 0.
 template <int N, typename Rule, typename Read = AsIs>
 VU_INLINE void Walk(const BlendRect& r, const Rule& rule, const Read& read = Read()) {
   using U = typename Vec<N>::U;
@@ -191,19 +192,33 @@ VU_INLINE void Walk(const BlendRect& r, const Rule& rule, const Read& read = Rea
   uint16_t* d = r.dst;
   for (int y = 0; y < height; ++y, s += r.srcPitch, d += r.dstPitch) {
     int i = 0;
-    for (; i + N <= width; i += N) {
-      U sv, dv;
-      std::memcpy(&sv, s + i, sizeof sv);
-      const uint64_t clear = ZeroBits<N>::Of(sv);
-      if (clear == ZeroBits<N>::kAll) continue;
+    auto step = [&](int at, const U& sv, uint64_t clear) __attribute__((always_inline)) {
+      U dv;
+      if (clear == ZeroBits<N>::kAll) return;
       if (!kReadsBack && clear == 0) {
         dv = rule(read(sv), sv);
       } else {
-        std::memcpy(&dv, d + i, sizeof dv);
+        std::memcpy(&dv, d + at, sizeof dv);
         const U opaque = reinterpret_cast<U>(sv != zero);
         dv = (rule(read(sv), read(dv)) & opaque) | (dv & ~opaque);
       }
-      std::memcpy(d + i, &dv, sizeof dv);
+      std::memcpy(d + at, &dv, sizeof dv);
+    };
+    if constexpr (N == 8 && !kReadsBack) {  // two vectors a step on the baseline
+      for (; i + 2 * N <= width; i += 2 * N) {
+        U a, b;
+        std::memcpy(&a, s + i, sizeof a);
+        std::memcpy(&b, s + i + N, sizeof b);
+        const uint64_t ca = ZeroBits<N>::Of(a), cb = ZeroBits<N>::Of(b);
+        if ((ca & cb) == ZeroBits<N>::kAll) continue;
+        step(i, a, ca);
+        step(i + N, b, cb);
+      }
+    }
+    for (; i + N <= width; i += N) {
+      U sv;
+      std::memcpy(&sv, s + i, sizeof sv);
+      step(i, sv, ZeroBits<N>::Of(sv));
     }
     const int rest = width - i;
     if (rest == 0) continue;
