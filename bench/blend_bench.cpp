@@ -68,10 +68,22 @@ const Scene& EngineScene() {
 }
 
 // DrawAlpha at 0.3 shows the mix in general; at one half it is the mean of the two pixels.
-enum Member { kHalf, kAlpha, kAdd, kCrossFade, kSubtract, kBrightness, kGrey, kAlpha3, kMembers };
+// DrawBrightness at 0.3 has no exact weight in 1/1024, as 0.5 has.
+enum Member {
+  kHalf,
+  kAlpha,
+  kAdd,
+  kCrossFade,
+  kSubtract,
+  kBrightness,
+  kGrey,
+  kAlpha3,
+  kBrightness3,
+  kMembers
+};
 const char* const kMemberNames[kMembers] = {
-    "DrawHalf",     "DrawAlpha 0.5",      "DrawAdd",  "DrawCrossFade 16",
-    "DrawSubtract", "DrawBrightness 0.5", "DrawGrey", "DrawAlpha 0.3"};
+    "DrawHalf",           "DrawAlpha 0.5", "DrawAdd",       "DrawCrossFade 16",  "DrawSubtract",
+    "DrawBrightness 0.5", "DrawGrey",      "DrawAlpha 0.3", "DrawBrightness 0.3"};
 
 void Run(Member m, int obj) {
   switch (m) {
@@ -98,6 +110,9 @@ void Run(Member m, int obj) {
       break;
     case kGrey:
       vuDraw::DrawGrey(0, 0, obj, 0, 0, kWidth, kHeight);
+      break;
+    case kBrightness3:
+      vuDraw::DrawBrightness(0, 0, 0.3f, obj, 0, 0, kWidth, kHeight);
       break;
     default:
       break;

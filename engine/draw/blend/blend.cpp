@@ -158,11 +158,12 @@ BlendParams DarkenParams(int levelR, int levelG, int levelB) {
   return p;
 }
 
-// The brightness from a table where the kernels read one, in integers where multipliers
-// give the float rule, in floats otherwise.
+// The brightness from a table where the kernels read one, else by one multiplier per field
+// where those give the float rule (every factor below 1), in floats otherwise.
 BlendOp BrightnessOp(BlendParams* p) {
   if (ActiveSetReadsLookups()) p->lookup = FindBlendLookup(*p, false);
   if (p->lookup != nullptr) return kBlendBrightness;
+  if (FindBrightnessScale(p)) return kBlendBrightnessScale;
   return FindMultipliers(p, false) ? kBlendBrightnessExact : kBlendBrightness;
 }
 

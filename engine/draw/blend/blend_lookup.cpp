@@ -1,8 +1,11 @@
 // The float mix of full fields as two integer tables per field: c' = (A[s] + B[d]) >> 10 must
 // equal (int)(a * s + b * d) computed in floats for every pair, which is a set of difference
 // constraints on the entries (A[s] + B[d] within one 1024-wide step). A guess from the weights
-// is corrected until every constraint holds, and the result is checked against the rule.
+// is corrected until every constraint holds, and the result is checked against the rule. Also
+// the brightness as one multiplier per field, found and checked the same way.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "draw/blend/blend_rows.h"
@@ -56,7 +59,42 @@ bool SolveField(float ws, float wd, int max, bool readsBack, uint16_t out[2][64]
   return true;
 }
 
+// The least multiplier m with (v * m) >> 16 == (int)(v * w) for every v up to max, checked
+// for each v; false where none fits 16 bits. Each v bounds m from both sides.
+bool SolveScale(float w, int max, uint16_t* out) {
+  int64_t lo = 0, hi = 0xFFFF;
+  for (int v = 1; v <= max; ++v) {
+    const int64_t want = FloatRule(w, 0.0f, v, 0);
+    lo = std::max(lo, (want * 65536 + v - 1) / v);
+    hi = std::min(hi, ((want + 1) * 65536 + v - 1) / v - 1);
+  }
+  if (lo > hi) return false;
+  for (int v = 0; v <= max; ++v)
+    if (((v * lo) >> 16) != FloatRule(w, 0.0f, v, 0)) return false;
+  *out = static_cast<uint16_t>(lo);
+  return true;
+}
+
 }  // namespace
+
+bool FindBrightnessScale(BlendParams* p) {
+  static float keptWeight[3] = {-1, -1, -1};
+  static uint16_t keptMax[3] = {}, keptScale[3] = {};
+  static bool keptFound = false;
+  bool same = true;
+  for (int f = 0; f < 3; ++f)
+    same = same && p->srcWeight[f] == keptWeight[f] && p->max[f] == keptMax[f];
+  if (!same) {
+    keptFound = true;
+    for (int f = 0; f < 3; ++f) {
+      keptWeight[f] = p->srcWeight[f], keptMax[f] = p->max[f];
+      keptFound =
+          keptFound && p->max[f] <= 63 && SolveScale(p->srcWeight[f], p->max[f], &keptScale[f]);
+    }
+  }
+  for (int f = 0; f < 3; ++f) p->scale[f] = keptScale[f];
+  return keptFound;
+}
 
 const BlendLookup* FindBlendLookup(const BlendParams& p, bool readsBack, bool search) {
   // The last tables of each kind: a mix and a brightness can alternate without a new search.

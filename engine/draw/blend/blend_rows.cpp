@@ -5,6 +5,7 @@
 #include "draw/blend/blend_rows.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "draw/blend/blend_rows_avx2.h"
 #include "draw/blend/blend_rows_avx512.h"
@@ -31,6 +32,7 @@ template <int N>
 struct Vec {
   typedef uint16_t U __attribute__((vector_size(N * 2)));
   typedef int32_t I __attribute__((vector_size(N * 4)));
+  typedef uint32_t W __attribute__((vector_size(N * 4)));
   typedef float F __attribute__((vector_size(N * 4)));
   typedef uint64_t Q __attribute__((vector_size(N * 2)));
 };
@@ -79,6 +81,21 @@ VU_INLINE typename Vec<N>::U MinU(const typename Vec<N>::U& a, const typename Ve
   return a - SubSat<N>(a, b);
 }
 
+// The high half of each lane's 32-bit product, which the baseline has in one instruction.
+template <int N>
+VU_INLINE typename Vec<N>::U MulHi(const typename Vec<N>::U& a, const typename Vec<N>::U& b) {
+  using W = typename Vec<N>::W;
+  const W wide = __builtin_convertvector(a, W) * __builtin_convertvector(b, W);
+  return __builtin_convertvector(wide >> 16, typename Vec<N>::U);
+}
+#if defined(__x86_64__)
+template <>
+VU_INLINE Vec<8>::U MulHi<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
+  return reinterpret_cast<Vec<8>::U>(
+      _mm_mulhi_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+#endif
+
 // The same on bytes: each byte of a lane holding at most one field.
 template <int N>
 struct Bytes {
@@ -104,28 +121,43 @@ VU_INLINE Vec<8>::U SubSatBytes<8>(const Vec<8>::U& a, const Vec<8>::U& b) {
 }
 #endif
 
-// Whether any of the N pixels is not 0: a compare and a byte mask on x86-64.
+// One bit per byte of the N pixels, set where the pixel is 0: a compare and a byte mask on
+// x86-64. All set: nothing to draw; none: every pixel is drawn.
 template <int N>
-VU_INLINE bool AnySet(const uint16_t* pixels) {
-  typename Vec<N>::Q q;
-  std::memcpy(&q, pixels, sizeof q);
-  uint64_t any = 0;
-  for (int i = 0; i < N / 4; ++i) any |= q[i];
-  return any != 0;
-}
+struct ZeroBits {
+  static constexpr uint64_t kAll = N >= 32 ? ~uint64_t{0} : (uint64_t{1} << (2 * N)) - 1;
+  static VU_INLINE uint64_t Of(const typename Vec<N>::U& v) {
+    uint64_t bits = 0;
+    for (int i = 0; i < N; ++i)
+      if (v[i] == 0) bits |= uint64_t{3} << (2 * i);
+    return bits;
+  }
+};
 #if defined(__x86_64__)
 template <>
-VU_INLINE bool AnySet<8>(const uint16_t* pixels) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-  return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())) != 0xFFFF;
+VU_INLINE uint64_t ZeroBits<8>::Of(const Vec<8>::U& v) {
+  return static_cast<uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi16(reinterpret_cast<__m128i>(v), _mm_setzero_si128())));
 }
 template <>
-VU_INLINE bool AnySet<16>(const uint16_t* pixels) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 8));
-  return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(lo, hi), _mm_setzero_si128())) != 0xFFFF;
+VU_INLINE uint64_t ZeroBits<16>::Of(const Vec<16>::U& v) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = _mm_cmpeq_epi16(reinterpret_cast<const __m128i*>(&v)[0], zero);
+  const __m128i hi = _mm_cmpeq_epi16(reinterpret_cast<const __m128i*>(&v)[1], zero);
+  return static_cast<uint32_t>(_mm_movemask_epi8(lo)) |
+         static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(hi))) << 16;
 }
 #endif
+
+// Whether a rule reads the destination pixel (most do); those that do not say so.
+template <typename Rule, typename = void>
+struct ReadsBack {
+  static constexpr bool value = true;
+};
+template <typename Rule>
+struct ReadsBack<Rule, std::void_t<decltype(Rule::kReadsBack)>> {
+  static constexpr bool value = Rule::kReadsBack;
+};
 
 // The five-bit rules read a pixel as pixelToRgb5 does: one with a spare bit set (outside the
 // three fields) reads as black. AsIs serves the formats without spare bits.
@@ -146,25 +178,47 @@ struct BlackIfSpare {
 
 // Walks the rectangle in whole vectors; the end of each row goes through one vector padded
 // with transparent pixels, so every rule is written once. Vectors with no opaque source pixel
-// are skipped, which makes transparent runs cheap. The rule sees both pixels through `read`;
-// a transparent source pixel is still only one of value 0.
+// are skipped, which makes transparent runs cheap; a rule that ignores the destination stores
+// those without a transparent pixel whole, without reading it, and on the baseline looks at
+// two vectors a step. The rule sees both pixels through `read`; a transparent source pixel is
+// still only one of value 0.
 template <int N, typename Rule, typename Read = AsIs>
 VU_INLINE void Walk(const BlendRect& r, const Rule& rule, const Read& read = Read()) {
   using U = typename Vec<N>::U;
+  constexpr bool kReadsBack = ReadsBack<Rule>::value;
   const U zero = U{};
   const int width = r.width, height = r.height;  // copies: stores to pixels cannot change them
   const uint16_t* s = r.src;
   uint16_t* d = r.dst;
   for (int y = 0; y < height; ++y, s += r.srcPitch, d += r.dstPitch) {
     int i = 0;
+    auto step = [&](int at, const U& sv, uint64_t clear) __attribute__((always_inline)) {
+      U dv;
+      if (clear == ZeroBits<N>::kAll) return;
+      if (!kReadsBack && clear == 0) {
+        dv = rule(read(sv), sv);
+      } else {
+        std::memcpy(&dv, d + at, sizeof dv);
+        const U opaque = reinterpret_cast<U>(sv != zero);
+        dv = (rule(read(sv), read(dv)) & opaque) | (dv & ~opaque);
+      }
+      std::memcpy(d + at, &dv, sizeof dv);
+    };
+    if constexpr (N == 8 && !kReadsBack) {  // two vectors a step on the baseline
+      for (; i + 2 * N <= width; i += 2 * N) {
+        U a, b;
+        std::memcpy(&a, s + i, sizeof a);
+        std::memcpy(&b, s + i + N, sizeof b);
+        const uint64_t ca = ZeroBits<N>::Of(a), cb = ZeroBits<N>::Of(b);
+        if ((ca & cb) == ZeroBits<N>::kAll) continue;
+        step(i, a, ca);
+        step(i + N, b, cb);
+      }
+    }
     for (; i + N <= width; i += N) {
-      if (!AnySet<N>(s + i)) continue;
-      U sv, dv;
+      U sv;
       std::memcpy(&sv, s + i, sizeof sv);
-      std::memcpy(&dv, d + i, sizeof dv);
-      const U opaque = reinterpret_cast<U>(sv != zero);
-      dv = (rule(read(sv), read(dv)) & opaque) | (dv & ~opaque);
-      std::memcpy(d + i, &dv, sizeof dv);
+      step(i, sv, ZeroBits<N>::Of(sv));
     }
     const int rest = width - i;
     if (rest == 0) continue;
@@ -269,6 +323,7 @@ struct Rules {
     }
   };
   struct BrightnessExact : Fields {
+    static constexpr bool kReadsBack = false;
     U ms[3];
     explicit BrightnessExact(const BlendParams& k) : Fields(k) {
       for (int f = 0; f < 3; ++f) ms[f] = Splat(k.srcMul[f]);
@@ -363,11 +418,13 @@ struct Rules {
     }
   };
   struct Channels {
+    static constexpr bool kReadsBack = false;
     U mask;
     explicit Channels(const BlendParams& k) : mask(Splat(k.mask)) {}
     VU_INLINE U operator()(const U& s, const U&) const { return s & mask; }
   };
   struct Brightness : Fields {
+    static constexpr bool kReadsBack = false;
     F ws[3];
     explicit Brightness(const BlendParams& k) : Fields(k) {
       for (int f = 0; f < 3; ++f) ws[f] = F{} + k.srcWeight[f];
@@ -383,6 +440,7 @@ struct Rules {
     }
   };
   struct Darken : Fields {
+    static constexpr bool kReadsBack = false;
     U m[3], cs[3];
     explicit Darken(const BlendParams& k) : Fields(k) {
       for (int f = 0; f < 3; ++f)
@@ -395,12 +453,31 @@ struct Rules {
       return out;
     }
   };
+  // Each field multiplied where it lies: the high half of (s & field) * scale is the product
+  // shifted down by 16, still in the field's place, and the bits below it are dropped.
+  struct BrightnessScale : Fields {
+    static constexpr bool kReadsBack = false;
+    U m[3], scale[3];
+    explicit BrightnessScale(const BlendParams& k) : Fields(k) {
+      for (int f = 0; f < 3; ++f)
+        m[f] = Splat(k.max[f] << k.shift[f]), scale[f] = Splat(k.scale[f]);
+    }
+    VU_INLINE U operator()(const U& s, const U&) const {
+      U out = U{};
+#pragma GCC unroll 3
+      for (int f = 0; f < 3; ++f) out |= MulHi<N>(s & m[f], scale[f]) & m[f];
+      return out;
+    }
+  };
+  // The grey goes into all three fields by one multiplication: the fields do not overlap.
   struct Grey : Fields {
-    explicit Grey(const BlendParams& k) : Fields(k) {}
+    static constexpr bool kReadsBack = false;
+    U spread;
+    explicit Grey(const BlendParams& k)
+        : Fields(k), spread(Splat(1 << k.shift5[0] | 1 << k.shift5[1] | 1 << k.shift5[2])) {}
     VU_INLINE U operator()(const U& s, const U&) const {
       const U sum = this->Five(s, 0) + this->Five(s, 1) + this->Five(s, 2);
-      const U g = (sum * 43) >> 7;  // sum / 3 for every sum up to 93
-      return (g << this->shift5[0]) | (g << this->shift5[1]) | (g << this->shift5[2]);
+      return ((sum * 43) >> 7) * spread;  // sum / 3 for every sum up to 93
     }
   };
 };
@@ -427,9 +504,52 @@ void BasePairs(const BlendRect& r, const BlendParams& k) {
   else
     Walk5<8>(r, k, Rule(k));
 }
+#if defined(__x86_64__)
+// The float mix in SSE2 for the baseline: four lanes per float vector, each field of the eight
+// pixels in two halves, with the same roundings as the plain formula (each product and the
+// sum rounded to a float, then truncated).
+struct MixFloat8 {
+  __m128i shift[3], max[3];
+  __m128 ws[3], wd[3];
+  explicit MixFloat8(const BlendParams& k) {
+    for (int f = 0; f < 3; ++f) {
+      shift[f] = _mm_cvtsi32_si128(k.shift[f]);
+      max[f] = _mm_set1_epi16(static_cast<short>(k.max[f]));
+      ws[f] = _mm_set1_ps(k.srcWeight[f]);
+      wd[f] = _mm_set1_ps(k.dstWeight[f]);
+    }
+  }
+  VU_INLINE __m128i Half(__m128i s, __m128i d, int f) const {
+    const __m128 a = _mm_mul_ps(_mm_cvtepi32_ps(s), ws[f]);
+    const __m128 b = _mm_mul_ps(_mm_cvtepi32_ps(d), wd[f]);
+    return _mm_cvttps_epi32(_mm_add_ps(a, b));
+  }
+  VU_INLINE Vec<8>::U operator()(const Vec<8>::U& su, const Vec<8>::U& du) const {
+    const __m128i s = reinterpret_cast<__m128i>(su), d = reinterpret_cast<__m128i>(du);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i out = zero;
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f) {
+      const __m128i sf = _mm_and_si128(_mm_srl_epi16(s, shift[f]), max[f]);
+      const __m128i df = _mm_and_si128(_mm_srl_epi16(d, shift[f]), max[f]);
+      const __m128i lo = Half(_mm_unpacklo_epi16(sf, zero), _mm_unpacklo_epi16(df, zero), f);
+      const __m128i hi = Half(_mm_unpackhi_epi16(sf, zero), _mm_unpackhi_epi16(df, zero), f);
+      // every result lies in 0..max, so the signed pack keeps it
+      const __m128i v = _mm_and_si128(_mm_packs_epi32(lo, hi), max[f]);
+      out = _mm_or_si128(out, _mm_sll_epi16(v, shift[f]));
+    }
+    return reinterpret_cast<Vec<8>::U>(out);
+  }
+};
+#endif
+
 using B = Rules<8>;
 constexpr BlendKernel BaseSet[kBlendOpCount] = {BaseKernel<B::Half>,
+#if defined(__x86_64__)
+                                                BaseKernel<MixFloat8>,
+#else
                                                 BaseKernel<B::Mix>,
+#endif
                                                 BasePairs<B::CrossFade, B::CrossFadePairs>,
                                                 BasePairs<B::Add, B::AddPairs>,
                                                 BaseKernel<B::Subtract, true>,
@@ -440,7 +560,8 @@ constexpr BlendKernel BaseSet[kBlendOpCount] = {BaseKernel<B::Half>,
                                                 BaseKernel<B::MixExact>,
                                                 BaseKernel<B::BrightnessExact>,
                                                 BaseKernel<B::Average<false>>,
-                                                BaseKernel<B::Average<true>>};
+                                                BaseKernel<B::Average<true>>,
+                                                BaseKernel<B::BrightnessScale>};
 
 #if defined(__x86_64__)
 #define VU_WIDE __attribute__((target("avx2")))
@@ -460,18 +581,19 @@ VU_WIDE void WidePairs(const BlendRect& r, const BlendParams& k) {
 }
 using W = Rules<16>;
 constexpr BlendKernel WideSet[kBlendOpCount] = {WideKernel<W::Half>,
-                                                WideKernel<W::Mix>,
+                                                MixFloatAvx2,
                                                 WidePairs<W::CrossFade, CrossFadePairsAvx2>,
                                                 WidePairs<W::Add, AddPairsAvx2>,
                                                 WidePairs<W::Subtract, SubtractPairsAvx2>,
                                                 WideKernel<W::Channels>,
                                                 WideKernel<W::Brightness>,
                                                 WideKernel<W::Darken, true>,
-                                                WideKernel<W::Grey, true>,
+                                                GreyAvx2,
                                                 WideKernel<W::MixExact>,
                                                 WideKernel<W::BrightnessExact>,
                                                 WideKernel<W::Average<false>>,
-                                                WideKernel<W::Average<true>>};
+                                                WideKernel<W::Average<true>>,
+                                                BrightnessScaleAvx2};
 
 bool HasAvx2() {
   __builtin_cpu_init();
@@ -484,7 +606,7 @@ void LookupMix(const BlendRect& r, const BlendParams& k) {
   if (k.lookup != nullptr)
     MixLookupAvx512(r, k);
   else
-    WideKernel<W::Mix>(r, k);
+    MixFloatAvx2(r, k);
 }
 void LookupBrightness(const BlendRect& r, const BlendParams& k) {
   if (k.lookup != nullptr)
@@ -504,7 +626,8 @@ constexpr BlendKernel LookupSet[kBlendOpCount] = {WideSet[kBlendHalf],
                                                   WideSet[kBlendMixExact],
                                                   WideSet[kBlendBrightnessExact],
                                                   WideSet[kBlendAverage],
-                                                  WideSet[kBlendAverageSpare]};
+                                                  WideSet[kBlendAverageSpare],
+                                                  WideSet[kBlendBrightnessScale]};
 #else
 bool HasAvx2() { return false; }
 #endif

@@ -39,6 +39,7 @@ struct BlendParams {
   float dstWeight[3] = {};
   uint16_t srcMul[3] = {};  // the same weights in 1/1024, where they give the same results
   uint16_t dstMul[3] = {};
+  uint16_t scale[3] = {};  // the brightness in 1/65536, where it gives the same results
   const BlendLookup* lookup = nullptr;  // the mix and brightness as tables, where found
 };
 
@@ -56,6 +57,7 @@ enum BlendOp : int {
   kBlendBrightnessExact,  // full: (srcMul * s) >> 10
   kBlendAverage,          // full, both weights one half: (s & d) + (((s ^ d) >> 1) & mask)
   kBlendAverageSpare,     // the same where the format has a spare bit, which stays 0
+  kBlendBrightnessScale,  // full: (s * scale) >> 16, the field multiplied where it lies
   kBlendOpCount
 };
 
@@ -79,5 +81,10 @@ bool ActiveSetReadsLookups();
 // kept, so a repeated call costs a comparison; without `search` only the kept set is offered
 // (a new search for a mix costs about as much as mixing 100,000 pixels in floats).
 const BlendLookup* FindBlendLookup(const BlendParams& params, bool readsBack, bool search = true);
+
+// Multipliers in 1/65536 that give (int)(s * srcWeight) for every value s of each field, as
+// ((s << shift) * scale >> 16) & (max << shift): the high half of one 16-bit product per field.
+// False where a field has none (a weight of 1 needs 65536); the last set is kept.
+bool FindBrightnessScale(BlendParams* params);
 
 }  // namespace vuDraw

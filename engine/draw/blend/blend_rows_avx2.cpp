@@ -1,9 +1,9 @@
-// The five-bit cross-fade, add and subtraction for AVX2 processors, 16 pixels per step. This
-// file alone is built with AVX2 enabled, so it has the saturating byte and word instructions
-// the generic vector code does not reach; nothing in it runs before the processor is checked,
-// and it includes no header whose inline code the rest of the engine shares. Red and blue go
-// through byte lanes together, green alone through 16-bit lanes, and each field stays where it lies
-// in the pixel.
+// The five-bit cross-fade, add, subtraction and grey, and the brightness of full fields, for
+// AVX2 processors, 16 pixels per step. This file alone is built with AVX2 enabled, so it has
+// the saturating and multiplying word instructions the generic vector code does not reach;
+// nothing in it runs before the processor is checked, and it includes no header whose inline
+// code the rest of the engine shares. In the pairwise forms red and blue go through byte lanes
+// together and green alone through 16-bit lanes; each field stays where it lies in the pixel.
 #include "draw/blend/blend_rows_avx2.h"
 
 #if defined(__x86_64__)
@@ -38,8 +38,9 @@ struct BlackIfSpare {
 };
 
 // Walks the rectangle 16 pixels at a time. Blocks with no opaque source pixel are skipped;
-// the others keep the destination under their transparent pixels. The end of each row goes
-// through one block padded with transparent pixels. The rule sees both pixels through `read`.
+// the others keep the destination under their transparent pixels, and a rule that ignores
+// the destination (kReadsBack false) reads it only for them. The end of each row goes through
+// one block padded with transparent pixels. The rule sees both pixels through `read`.
 template <typename Rule, typename Read>
 VU_INLINE void WalkAs(const BlendRect& r, const Rule& rule, const Read& read) {
   const __m256i zero = _mm256_setzero_si256();
@@ -51,8 +52,14 @@ VU_INLINE void WalkAs(const BlendRect& r, const Rule& rule, const Read& read) {
     for (; i + 16 <= width; i += 16) {
       const __m256i sv = Load(s + i);
       if (_mm256_testz_si256(sv, sv)) continue;
-      const __m256i dv = Load(d + i);
       const __m256i clear = _mm256_cmpeq_epi16(sv, zero);
+      if (!Rule::kReadsBack) {
+        const __m256i out = rule(read(sv), sv);
+        Store(d + i,
+              _mm256_testz_si256(clear, clear) ? out : _mm256_blendv_epi8(out, Load(d + i), clear));
+        continue;
+      }
+      const __m256i dv = Load(d + i);
       Store(d + i, _mm256_blendv_epi8(rule(read(sv), read(dv)), dv, clear));
     }
     const int rest = width - i;
@@ -77,6 +84,7 @@ VU_INLINE void Walk(const BlendRect& r, const BlendParams& k, const Rule& rule) 
 // max(0, s - srcCut) + max(0, d - dstCut) in every field: the two parts add up to 31 at most,
 // so the sums stay inside their fields.
 struct CrossFade {
+  static constexpr bool kReadsBack = true;
   __m256i rb, g, csRB, cdRB, csG, cdG;
   explicit CrossFade(const BlendParams& k)
       : rb(Splat(InPlace(k, 31, 0) | InPlace(k, 31, 2))),
@@ -98,6 +106,7 @@ struct CrossFade {
 // field; without a cut the subtraction is left out.
 template <bool kCut>
 struct Add {
+  static constexpr bool kReadsBack = true;
   __m256i rb, g, cutRB, cutG;
   explicit Add(const BlendParams& k)
       : rb(Splat(InPlace(k, 31, 0) | InPlace(k, 31, 2))),
@@ -116,6 +125,7 @@ struct Add {
 
 // max(0, d - s.red) in every field: the source's red, moved to each field's place.
 struct Subtract {
+  static constexpr bool kReadsBack = true;
   __m128i redShift, blueShift, greenShift;
   __m256i rb, g;
   explicit Subtract(const BlendParams& k)
@@ -135,7 +145,94 @@ struct Subtract {
   }
 };
 
+// (int)(s * w) in each full field: the high half of (s & field) * scale keeps the product
+// in the field's place, and the bits below the field are dropped (FindBrightnessScale).
+struct BrightnessScale {
+  static constexpr bool kReadsBack = false;
+  __m256i m[3], scale[3];
+  explicit BrightnessScale(const BlendParams& k) {
+    for (int f = 0; f < 3; ++f) m[f] = Splat(k.max[f] << k.shift[f]), scale[f] = Splat(k.scale[f]);
+  }
+  VU_INLINE __m256i operator()(__m256i s, __m256i) const {
+    __m256i out = _mm256_setzero_si256();
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f)
+      out = _mm256_or_si256(
+          out, _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(s, m[f]), scale[f]), m[f]));
+    return out;
+  }
+};
+
+// (r + g + b) / 3 of the five-bit fields as the sum times 43 shifted right by 7 (exact for
+// every sum up to 93), put into all three fields by one multiplication: they do not overlap.
+struct Grey {
+  static constexpr bool kReadsBack = false;
+  __m128i shift[3];
+  __m256i five, spread;
+  explicit Grey(const BlendParams& k)
+      : five(Splat(31)), spread(Splat(1 << k.shift5[0] | 1 << k.shift5[1] | 1 << k.shift5[2])) {
+    for (int f = 0; f < 3; ++f) shift[f] = _mm_cvtsi32_si128(k.shift5[f]);
+  }
+  VU_INLINE __m256i operator()(__m256i s, __m256i) const {
+    __m256i sum = _mm256_and_si256(_mm256_srl_epi16(s, shift[0]), five);
+    sum = _mm256_add_epi16(sum, _mm256_and_si256(_mm256_srl_epi16(s, shift[1]), five));
+    sum = _mm256_add_epi16(sum, _mm256_and_si256(_mm256_srl_epi16(s, shift[2]), five));
+    const __m256i grey = _mm256_srli_epi16(_mm256_mullo_epi16(sum, Splat(43)), 7);
+    return _mm256_mullo_epi16(grey, spread);
+  }
+};
+
+// (int)(ws * s + wd * d) in floats for each full field, lane by lane as the plain formula
+// computes it: each product and the sum rounded to a float, then truncated. Eight lanes per
+// float vector, so each field goes through two halves of the 16 pixels.
+struct MixFloat {
+  static constexpr bool kReadsBack = true;
+  __m128i shift[3];
+  __m256i max[3];
+  __m256 ws[3], wd[3];
+  explicit MixFloat(const BlendParams& k) {
+    for (int f = 0; f < 3; ++f) {
+      shift[f] = _mm_cvtsi32_si128(k.shift[f]);
+      max[f] = Splat(k.max[f]);
+      ws[f] = _mm256_set1_ps(k.srcWeight[f]);
+      wd[f] = _mm256_set1_ps(k.dstWeight[f]);
+    }
+  }
+  VU_INLINE __m256i Half(__m256i s, __m256i d, int f) const {
+    const __m256 a = _mm256_mul_ps(_mm256_cvtepi32_ps(s), ws[f]);
+    const __m256 b = _mm256_mul_ps(_mm256_cvtepi32_ps(d), wd[f]);
+    return _mm256_cvttps_epi32(_mm256_add_ps(a, b));
+  }
+  VU_INLINE __m256i operator()(__m256i s, __m256i d) const {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i out = zero;
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f) {
+      const __m256i sf = _mm256_and_si256(_mm256_srl_epi16(s, shift[f]), max[f]);
+      const __m256i df = _mm256_and_si256(_mm256_srl_epi16(d, shift[f]), max[f]);
+      // unpacking and packing within each 128-bit half keeps the pixels in order
+      const __m256i lo = Half(_mm256_unpacklo_epi16(sf, zero), _mm256_unpacklo_epi16(df, zero), f);
+      const __m256i hi = Half(_mm256_unpackhi_epi16(sf, zero), _mm256_unpackhi_epi16(df, zero), f);
+      const __m256i v = _mm256_and_si256(_mm256_packus_epi32(lo, hi), max[f]);
+      out = _mm256_or_si256(out, _mm256_sll_epi16(v, shift[f]));
+    }
+    return out;
+  }
+};
+
 }  // namespace
+
+void MixFloatAvx2(const BlendRect& rect, const BlendParams& params) {
+  WalkAs(rect, MixFloat(params), AsIs());
+}
+
+void BrightnessScaleAvx2(const BlendRect& rect, const BlendParams& params) {
+  WalkAs(rect, BrightnessScale(params), AsIs());
+}
+
+void GreyAvx2(const BlendRect& rect, const BlendParams& params) {
+  Walk(rect, params, Grey(params));
+}
 
 void CrossFadePairsAvx2(const BlendRect& rect, const BlendParams& params) {
   Walk(rect, params, CrossFade(params));

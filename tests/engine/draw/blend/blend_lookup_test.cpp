@@ -1,11 +1,15 @@
-// The integer tables that stand for the float mix and brightness of full fields, checked
-// against the float rule for every input: each pair of field values (and each single value for
-// the brightness), five- and six-bit fields, over many weights.
+// The integer tables and multipliers that stand for the float mix and brightness of full
+// fields, checked against the float rule for every input: each pair of field values (and each
+// single value for the brightness), five- and six-bit fields, over many weights; then the
+// members through every processor's kernels, pixel by pixel, in both formats.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "blend_reference.h"
 #include "draw/blend/blend_rows.h"
 #include "engine/draw/draw_fixture.h"
 
@@ -69,6 +73,38 @@ TEST(BlendLookupTest, TheBrightnessTableIsTheFloatRuleForEveryValue) {
   }
 }
 
+// One 16-bit multiplier per field for every factor below 1: the high half of the product of
+// the field in place, shifted anywhere a 16-bit pixel can hold it, is the float rule's value.
+TEST(BlendLookupTest, TheBrightnessMultiplierIsTheFloatRuleForEveryValue) {
+  for (const float f : Weights()) {
+    vuDraw::BlendParams p;
+    const uint16_t max[3] = {31, 63, 31};
+    for (int k = 0; k < 3; ++k) p.max[k] = max[k], p.srcWeight[k] = f;
+    const bool found = vuDraw::FindBrightnessScale(&p);
+    if (f == 1.0f) {  // would need 65536: the member keeps its other kernels
+      EXPECT_FALSE(found);
+      continue;
+    }
+    ASSERT_TRUE(found) << "factor " << f;
+    for (int k = 0; k < 3; ++k)
+      for (int shift = 0; shift + (max[k] == 63 ? 6 : 5) <= 16; ++shift)
+        for (int s = 0; s <= max[k]; ++s) {
+          const uint32_t product = static_cast<uint32_t>(s << shift) * p.scale[k];
+          ASSERT_EQ((product >> 16) & (max[k] << shift),
+                    static_cast<uint32_t>(Scale(f, s) << shift))
+              << "factor " << f << " value " << s << " shift " << shift;
+        }
+  }
+  // A change of one field's factor alone is not answered from the kept set.
+  vuDraw::BlendParams p;
+  for (int k = 0; k < 3; ++k) p.max[k] = 31, p.srcWeight[k] = 0.5f;
+  ASSERT_TRUE(vuDraw::FindBrightnessScale(&p));
+  p.srcWeight[2] = 0.3f;
+  ASSERT_TRUE(vuDraw::FindBrightnessScale(&p));
+  EXPECT_EQ(p.scale[0], 32768);
+  EXPECT_EQ((31 * p.scale[2]) >> 16, Scale(0.3f, 31));
+}
+
 // Different weights per field, and a kept result that a second call with other weights must
 // not reuse.
 TEST(BlendLookupTest, EachFieldHasItsOwnWeightAndNewWeightsMakeNewTables) {
@@ -86,15 +122,24 @@ TEST(BlendLookupTest, EachFieldHasItsOwnWeightAndNewWeightsMakeNewTables) {
   }
 }
 
-// Through the members with the kernels that read the tables: a picture large enough for the
-// search, every pair of field values for each field, in both formats; the float rule per pixel.
-class BlendLookupDrawTest : public vutest::EngineTest,
-                            public ::testing::WithParamInterface<drawtest::PixelFormat> {};
+// Through the members with each processor's kernels (the tables, the multipliers or the
+// floats, as the set has them): a picture large enough for the table search, every pair of
+// field values for each field, in both formats; the float rule per pixel.
+class BlendLookupDrawTest
+    : public vutest::EngineTest,
+      public ::testing::WithParamInterface<std::tuple<drawtest::PixelFormat, int>> {
+ protected:
+  void TearDown() override {
+    vuDraw::UseBlendKernelSet(-1);
+    EngineTest::TearDown();
+  }
+};
 
 TEST_P(BlendLookupDrawTest, DrawAlphaAndDrawBrightnessGiveTheFloatRuleEverywhere) {
   constexpr int kW = 320, kH = 256;
-  drawtest::StartScreen(kW, kH, GetParam());
-  if (!vuDraw::UseBlendKernelSet(2)) GTEST_SKIP() << "this processor lacks AVX-512";
+  drawtest::StartScreen(kW, kH, std::get<0>(GetParam()));
+  if (!vuDraw::UseBlendKernelSet(std::get<1>(GetParam())))
+    GTEST_SKIP() << "this processor lacks the instruction set";
   using vuDraw::state;
   const int shift[3] = {state.redShift, state.greenShift, state.blueShift};
   const int max[3] = {static_cast<int>(state.redMax), static_cast<int>(state.greenMax),
@@ -115,7 +160,7 @@ TEST_P(BlendLookupDrawTest, DrawAlphaAndDrawBrightnessGiveTheFloatRuleEverywhere
       drawtest::Back().Row(y)[x] = pixel(y % 64);
     }
   const std::vector<uint16_t> back = drawtest::Pixels(drawtest::Back());
-  for (const float a : {0.3f, 0.8123f, 0.05f}) {
+  for (const float a : {0.3f, 0.8123f, 0.05f, 0.5f, 0.7f, 1.0f}) {
     for (const bool alpha : {true, false}) {
       std::copy(back.begin(), back.end(), drawtest::Back().pixels.begin());
       ASSERT_EQ(alpha ? vuDraw::DrawAlpha(0, 0, a, obj, 0, 0, kW, kH)
@@ -134,11 +179,46 @@ TEST_P(BlendLookupDrawTest, DrawAlphaAndDrawBrightnessGiveTheFloatRuleEverywhere
         }
     }
   }
-  vuDraw::UseBlendKernelSet(-1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, BlendLookupDrawTest,
-                         ::testing::Values(vuPlatform::kRgb565, vuPlatform::kRgb555),
-                         drawtest::FormatName);
+// Every 16-bit source value once (a 256 x 256 picture; 0 stays transparent), over a back
+// buffer that keeps its pixels where the source is 0; the rule through the pixel table.
+TEST_P(BlendLookupDrawTest, DrawGreyGivesTheRuleForEveryPixelValue) {
+  constexpr int kW = 256, kH = 256;
+  drawtest::StartScreen(kW, kH, std::get<0>(GetParam()));
+  if (!vuDraw::UseBlendKernelSet(std::get<1>(GetParam())))
+    GTEST_SKIP() << "this processor lacks the instruction set";
+  const int obj = vuDraw::CreateObject(kW, kH, 2);
+  ASSERT_GE(obj, 4);
+  vuDraw::Surface& src = *vuDraw::ObjectSurface(obj);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      src.Row(y)[x] = static_cast<uint16_t>(y * kW + x);
+      drawtest::Back().Row(y)[x] = 0x1234;
+    }
+  ASSERT_EQ(vuDraw::DrawGrey(0, 0, obj, 0, 0, kW, kH), 1);
+  for (int v = 0; v < 65536; ++v) {
+    const uint16_t s = static_cast<uint16_t>(v);
+    const int g =
+        vuDraw::state
+            .average3Table[blendref::detail::FiveOf(s, 0) + blendref::detail::FiveOf(s, 1) +
+                           blendref::detail::FiveOf(s, 2)];
+    const int grey[3] = {g, g, g};
+    const uint16_t want = v == 0 ? 0x1234 : blendref::detail::Five3(grey);
+    ASSERT_EQ(drawtest::BackPixel(v % kW, v / kW), want) << "source " << std::hex << v;
+  }
+}
+
+std::string PathName(const ::testing::TestParamInfo<std::tuple<drawtest::PixelFormat, int>>& info) {
+  const char* const sets[] = {"Baseline", "Avx2", "Avx512"};
+  return std::string(vuPlatform::IsRgb555(std::get<0>(info.param)) ? "Rgb555" : "Rgb565") +
+         sets[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatsAndProcessors, BlendLookupDrawTest,
+                         ::testing::Combine(::testing::Values(vuPlatform::kRgb565,
+                                                              vuPlatform::kRgb555),
+                                            ::testing::Values(0, 1, 2)),
+                         PathName);
 
 }  // namespace
