@@ -2,6 +2,8 @@
 // clears and invasion, frame by frame on the virtual clock.
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -92,6 +94,36 @@ TEST_F(GameTest, ALossAtZeroLivesEndsTheGameAndSavesAfterFourSeconds) {
   std::string saved = vutest::ReadFile("set.dat");
   ASSERT_EQ(saved.size(), 41u);  // 1290 holds a 0x0A byte
   EXPECT_EQ(saved.substr(0, 6), std::string("\x0D\x0A\x05\x00\x00\xE8", 6));
+}
+
+// The player only ever fires into the first entry, but an enemy meets a shot in any entry:
+// the middle one, the last one with all before it empty, and both at once.
+TEST_F(GameTest, AShotInAnyEntryOfThePoolHitsAnEnemy) {
+  const std::vector<std::vector<int>> placements = {{37}, {kPlayerShotCount - 1}, {5, 99}};
+  for (const std::vector<int>& entries : placements) {
+    if (&entries != &placements.front()) {  // a fresh game for each placement
+      TearDown();
+      SetUp();
+    }
+    StartGame();
+    const int score = gameRecord.score();
+    std::vector<int> targets;
+    for (size_t k = 0; k < entries.size(); ++k) {
+      const int target = static_cast<int>(2 + 7 * k);
+      GameObject* e = enemies[target];
+      ASSERT_NE(e, nullptr);
+      Slot* slot = &playerShots[entries[k]];
+      *slot = new PlayerShot(slot, e->x - 6, e->y + 15);  // inside the enemy, rising
+      targets.push_back(target);
+    }
+    Frame();
+    for (size_t k = 0; k < entries.size(); ++k) {
+      EXPECT_EQ(enemies[targets[k]], nullptr) << "entry " << entries[k];
+      EXPECT_EQ(playerShots[entries[k]], nullptr) << "entry " << entries[k];
+    }
+    EXPECT_EQ(gameRecord.score(), score + 30 * static_cast<int>(entries.size()));
+    EXPECT_EQ(LiveEnemies(), 13 - static_cast<int>(entries.size()));
+  }
 }
 
 TEST_F(GameTest, ClearingWaveTwoOfStageOneGivesStageTwoWaveOne) {
