@@ -1,14 +1,17 @@
 // The processor cost of one frame of play — 65 enemies, the background, the HUD, shots and
 // explosions, with the headless backend so presentation costs nothing — against one
-// full-screen opaque copy in the same run. The ratio is printed at the end.
+// full-screen opaque copy of a picture in the same run; the clear and the night sky alone are
+// measured the same way. The ratios are printed at the end.
 // The headless backend mixes the sound inside the frame, where the real backend's audio thread
 // does it beside the frame, so the frame is measured without an audio device; the mixing of
 // one frame's sound (effects and the play music, soundfont loaded) is measured and printed on
 // its own, and so is the title music, the densest piece.
 //   build/release/game_bench
+//   build/release/game_bench --benchmark_filter='BM_GameFrame/|Opaque|Background'
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +123,21 @@ void BM_TitleSound(benchmark::State& state) {
   vuSound::PlayMusic("nostalgia1.mid", 1);
 }
 
+// The part of a frame no game logic can make cheaper: the clear and the night sky's window,
+// moving as in play (half a pixel a frame across, the slow bob up and down).
+void BM_FrameBackground(benchmark::State& state) {
+  StartGame();
+  int n = 0;
+  for (auto _ : state) {
+    const int across = n / 2 % 120, sx = across < 60 ? -across : across - 120;
+    const int wobble = static_cast<int>(std::sin(n * 0.0102) * 20);
+    vuDraw::ClearScreen();
+    vuDraw::Draw(0, 0, gameAssets.backImage, sx + 100, wobble + 40, sx + 740, wobble + 520);
+    vuDraw::Present();
+    ++n;
+  }
+}
+
 // The baseline: a full-screen picture copied to the screen. Its pixels are drawn first (the
 // night sky's), so the copy reads them from memory of its own; a picture never drawn on reads
 // as one page of zeros shared by the whole block, and its copy only writes.
@@ -149,6 +167,7 @@ void BM_FullScreenOpaqueCopyUndrawn(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->MinTime(2.0);
 BENCHMARK(BM_GameFrameSound)->MinTime(2.0);
 BENCHMARK(BM_TitleSound)->MinTime(2.0);
+BENCHMARK(BM_FrameBackground)->MinTime(1.0);
 BENCHMARK(BM_FullScreenOpaqueCopy)->MinTime(1.0);
 BENCHMARK(BM_FullScreenOpaqueCopyUndrawn)->MinTime(1.0);
 
@@ -166,6 +185,10 @@ int main(int argc, char** argv) {
   if (frame > 0 && copy > 0)
     std::printf("\none frame of play = %.2f full-screen opaque copies (goal: at most 2.5)\n",
                 frame / copy);
+  const double background = reporter.CpuNs("BM_FrameBackground");
+  if (background > 0 && copy > 0)
+    std::printf("of which the clear and the night sky = %.2f full-screen opaque copies\n",
+                background / copy);
   if (frame > 0 && undrawn > 0)
     std::printf("one frame of play = %.2f copies of a picture never drawn on (writes only)\n",
                 frame / undrawn);
