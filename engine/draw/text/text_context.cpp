@@ -47,8 +47,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 // A narrow glyph's rows, each one masked store of the ink over the row's 32 pixels: the
 // pixels the mask leaves out are neither read nor written.
 __attribute__((target("avx512f,avx512bw"))) void InkRowsAvx512(uint16_t* dst, ptrdiff_t pitch,
-                                                                const uint32_t* ink, int rows,
-                                                                uint16_t pixel) {
+                                                               const uint32_t* ink, int rows,
+                                                               uint16_t pixel) {
   const __m512i v = _mm512_set1_epi16(static_cast<short>(pixel));
   for (int y = 0; y < rows; ++y, dst += pitch)
     if (ink[y] != 0) _mm512_mask_storeu_epi16(dst, ink[y], v);

@@ -127,8 +127,8 @@ TEST_F(BlitTest, SuccessiveOpaqueWindowsOfAWiderPictureLandPixelForPixel) {
   for (size_t i = 0; i < s->pixels.size(); ++i) s->pixels[i] = static_cast<uint16_t>(i * 31 + 1);
   const struct {
     int x, y, left, top, right, bottom;
-  } cases[] = {{0, 0, 60, 40, 700, 520},   {0, 0, 59, 21, 699, 501}, {5, 7, 3, 2, 250, 90},
-               {0, 0, 0, 0, 640, 480},     {11, 300, 1, 1, 2, 181}, {0, 0, 60, 39, 700, 519}};
+  } cases[] = {{0, 0, 60, 40, 700, 520}, {0, 0, 59, 21, 699, 501}, {5, 7, 3, 2, 250, 90},
+               {0, 0, 0, 0, 640, 480},   {11, 300, 1, 1, 2, 181},  {0, 0, 60, 39, 700, 519}};
   for (const auto& c : cases) {
     drawtest::FillSurface(drawtest::Back(), 0xABCD);
     vuDraw::DrawOpaque(c.x, c.y, wide, c.left, c.top, c.right, c.bottom);
