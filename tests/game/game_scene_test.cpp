@@ -126,6 +126,39 @@ TEST_F(GameTest, AShotInAnyEntryOfThePoolHitsAnEnemy) {
   }
 }
 
+// The HUD's numbers as drawn: the light ink over each one's place follows the score, the high
+// score and the stage from frame to frame, back to the same shapes when the values come back.
+TEST_F(GameTest, TheHudShowsTheNumbersOfEachFrame) {
+  StartGame();
+  const uint16_t light = vuDraw::ColorRefToPixel(vuDraw::state.pixelFormat, 0xFFD7B2);
+  // Which pixels of the three number places hold the light ink.
+  auto inked = [light] {
+    std::vector<bool> ink;
+    for (int left : {112, 352, 512})
+      for (int y = 0; y < 24; ++y)
+        for (int x = left; x < left + 56; ++x)
+          ink.push_back(vuDraw::state.backBuffer->Row(y)[x] == light);
+    return ink;
+  };
+  gameRecord.setScore(0);
+  gameRecord.setHighScore(500, gameRecord.difficulty());
+  Frame();
+  const std::vector<bool> first = inked();
+  const struct { int score, high, stage; } changes[] = {{1290, 500, 1}, {0, 80, 1}, {0, 500, 3}};
+  for (const auto& c : changes) {
+    gameRecord.setScore(c.score);
+    gameRecord.setHighScore(c.high, gameRecord.difficulty());
+    gameRecord.setStage(c.stage);
+    Frame();
+    EXPECT_NE(inked(), first) << c.score << " " << c.high << " " << c.stage;
+    gameRecord.setScore(0);
+    gameRecord.setHighScore(500, gameRecord.difficulty());
+    gameRecord.setStage(1);
+    Frame();
+    EXPECT_EQ(inked(), first) << c.score << " " << c.high << " " << c.stage;
+  }
+}
+
 TEST_F(GameTest, ClearingWaveTwoOfStageOneGivesStageTwoWaveOne) {
   StartGame();
   gameRecord.setWave(2);
