@@ -6,6 +6,12 @@
 class GameObject;
 using Slot = GameObject*;
 
+inline constexpr int32_t kEnemyTag = 3001;
+inline constexpr int kPlayerSlotCount = 100;
+inline constexpr int kPlayerShotCount = 100;
+inline constexpr int kEnemyCount = 100;
+inline constexpr int kEffectCount = 200;
+
 // The pools an actor's update may look at, by what they hold. Each pool walk fills in the ones
 // its actors use and leaves the others null.
 struct ActorLists {
@@ -13,6 +19,8 @@ struct ActorLists {
   Slot* effects = nullptr;      // an enemy places its explosion and its shots here
   Slot* enemies = nullptr;      // an enemy looks at the others of its column and wave
   Slot* players = nullptr;      // the player slots, which enemy shots aim at and hit
+  // The entries of playerShots an enemy looks at; every entry past them is empty.
+  int playerShotsInUse = kPlayerShotCount;
 };
 
 class GameObject {
@@ -35,12 +43,6 @@ class GameObject {
   int16_t frameCount = 0;
   Slot* ownerSlot = nullptr;
 };
-
-inline constexpr int32_t kEnemyTag = 3001;
-inline constexpr int kPlayerSlotCount = 100;
-inline constexpr int kPlayerShotCount = 100;
-inline constexpr int kEnemyCount = 100;
-inline constexpr int kEffectCount = 200;
 
 // The pools every scene shares; the title's Stage has player slots of its own.
 extern Slot playerSlots[kPlayerSlotCount];

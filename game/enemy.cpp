@@ -104,7 +104,7 @@ void Enemy::Update(const ActorLists& lists) {
   }
 
   // Hit by the player's shot: the first overlapping shot, full boxes, strict comparisons.
-  for (int i = 0; i < kPlayerShotCount; ++i) {
+  for (int i = 0; i < lists.playerShotsInUse; ++i) {
     GameObject* s = shots[i];
     if (s == nullptr) continue;
     if (!(s->x + s->width > x && x + width > s->x && s->y + s->height > y && y + height > s->y))

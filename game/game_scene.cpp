@@ -29,6 +29,12 @@ void WalkPool(Slot* pool, int count, const ActorLists& lists) {
   }
 }
 
+// One past the last entry that holds an actor (0 for an empty pool).
+int EntriesInUse(const Slot* pool, int count) {
+  while (count > 0 && pool[count - 1] == nullptr) --count;
+  return count;
+}
+
 bool AllEmpty(Slot* pool, int count) {
   for (int i = 0; i < count; ++i)
     if (pool[i]) return false;
@@ -90,11 +96,14 @@ void Stage::RunGameFrame() {
 
   ActorLists forPlayers;
   forPlayers.playerShots = playerShots;
-  const ActorLists forEnemies = {playerShots, effects, enemies, playerSlots};
   ActorLists forEffects;
   forEffects.players = playerSlots;
   WalkPool(playerSlots, kPlayerSlotCount, forPlayers);
   WalkPool(playerShots, kPlayerShotCount, ActorLists{});
+  // Shots are made only in the players' walk and only taken away in the enemies', so no enemy
+  // meets one past the last entry in use now.
+  const ActorLists forEnemies = {playerShots, effects, enemies, playerSlots,
+                                 EntriesInUse(playerShots, kPlayerShotCount)};
   WalkPool(enemies, kEnemyCount, forEnemies);
   WalkPool(effects, kEffectCount, forEffects);
 

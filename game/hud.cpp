@@ -18,13 +18,44 @@ void Stage::DrawBackground() {
   backgroundPhase = backgroundPhase + vuSystem::state.frameSeconds * 0.6;
 }
 
+namespace {
+
+// A line of the HUD as last written: its numbers change only now and then, so most frames
+// reuse the text instead of formatting it again.
+struct HudLine {
+  bool made = false;
+  int first = 0;
+  int second = 0;
+  char text[16] = {};
+};
+
+const char* SixDigits(HudLine* line, int value) {
+  if (!line->made || line->first != value) {
+    std::snprintf(line->text, sizeof line->text, "%6d", value);
+    line->made = true;
+    line->first = value;
+  }
+  return line->text;
+}
+
+const char* StageAndWave(HudLine* line, int stage, int wave) {
+  if (!line->made || line->first != stage || line->second != wave) {
+    std::snprintf(line->text, sizeof line->text, "%2d-%1d", stage, wave);
+    line->made = true;
+    line->first = stage;
+    line->second = wave;
+  }
+  return line->text;
+}
+
+HudLine scoreLine, highLine, stageLine;
+
+}  // namespace
+
 void Stage::DrawHud() {
-  char score[16];
-  char high[16];
-  char stageText[16];
-  std::snprintf(score, sizeof score, "%6d", gameRecord.score());
-  std::snprintf(high, sizeof high, "%6d", gameRecord.highScore(gameRecord.difficulty()));
-  std::snprintf(stageText, sizeof stageText, "%2d-%1d", gameRecord.stage(), gameRecord.wave());
+  const char* const score = SixDigits(&scoreLine, gameRecord.score());
+  const char* const high = SixDigits(&highLine, gameRecord.highScore(gameRecord.difficulty()));
+  const char* const stageText = StageAndWave(&stageLine, gameRecord.stage(), gameRecord.wave());
 
   vuDraw::CreateFont(1, 16, 0, 1, 0, 0);
   vuDraw::SetTextColors(0, 0, 1);  // the shadow: black, transparent background

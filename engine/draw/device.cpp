@@ -3,6 +3,7 @@
 // so a frame allocates nothing once it has run once.
 #include "draw/device.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +54,12 @@ int CheckSurfaces(const Surface* dst, const Surface* src) {
   return kDdOk;
 }
 
+// True when the last opaque copy of separate rows walked them from the bottom up. A frame's
+// window onto a wider picture reads and writes more than the processor's own cache holds, so
+// the rows a copy touched first are gone from it by the end; each copy walks the other way
+// from the last and starts on the rows the last one touched at its end, still in the cache.
+bool lastRowsUpwards = false;
+
 void CopyRows(Surface* dst, int x, int y, const uint16_t* src, int srcPitch, int w, int h,
               bool keyed, uint16_t key) {
   if (keyed) {
@@ -63,8 +70,16 @@ void CopyRows(Surface* dst, int x, int y, const uint16_t* src, int srcPitch, int
     CopyRowOpaque(dst->Row(y) + x, src, w * h);
     return;
   }
+  uint16_t* to = dst->Row(y) + x;
+  const ptrdiff_t toPitch = dst->pitch;
+  lastRowsUpwards = !lastRowsUpwards;
+  if (lastRowsUpwards) {
+    for (int row = h - 1; row >= 0; --row)
+      CopyRowOpaque(to + row * toPitch, src + static_cast<ptrdiff_t>(row) * srcPitch, w);
+    return;
+  }
   for (int row = 0; row < h; ++row)
-    CopyRowOpaque(dst->Row(y + row) + x, src + static_cast<size_t>(row) * srcPitch, w);
+    CopyRowOpaque(to + row * toPitch, src + static_cast<ptrdiff_t>(row) * srcPitch, w);
 }
 
 }  // namespace

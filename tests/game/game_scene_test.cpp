@@ -2,6 +2,8 @@
 // clears and invasion, frame by frame on the virtual clock.
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -92,6 +94,69 @@ TEST_F(GameTest, ALossAtZeroLivesEndsTheGameAndSavesAfterFourSeconds) {
   std::string saved = vutest::ReadFile("set.dat");
   ASSERT_EQ(saved.size(), 41u);  // 1290 holds a 0x0A byte
   EXPECT_EQ(saved.substr(0, 6), std::string("\x0D\x0A\x05\x00\x00\xE8", 6));
+}
+
+// The player only ever fires into the first entry, but an enemy meets a shot in any entry:
+// the middle one, the last one with all before it empty, and both at once.
+TEST_F(GameTest, AShotInAnyEntryOfThePoolHitsAnEnemy) {
+  const std::vector<std::vector<int>> placements = {{37}, {kPlayerShotCount - 1}, {5, 99}};
+  for (const std::vector<int>& entries : placements) {
+    if (&entries != &placements.front()) {  // a fresh game for each placement
+      TearDown();
+      SetUp();
+    }
+    StartGame();
+    const int score = gameRecord.score();
+    std::vector<int> targets;
+    for (size_t k = 0; k < entries.size(); ++k) {
+      const int target = static_cast<int>(2 + 7 * k);
+      GameObject* e = enemies[target];
+      ASSERT_NE(e, nullptr);
+      Slot* slot = &playerShots[entries[k]];
+      *slot = new PlayerShot(slot, e->x - 6, e->y + 15);  // inside the enemy, rising
+      targets.push_back(target);
+    }
+    Frame();
+    for (size_t k = 0; k < entries.size(); ++k) {
+      EXPECT_EQ(enemies[targets[k]], nullptr) << "entry " << entries[k];
+      EXPECT_EQ(playerShots[entries[k]], nullptr) << "entry " << entries[k];
+    }
+    EXPECT_EQ(gameRecord.score(), score + 30 * static_cast<int>(entries.size()));
+    EXPECT_EQ(LiveEnemies(), 13 - static_cast<int>(entries.size()));
+  }
+}
+
+// The HUD's numbers as drawn: the light ink over each one's place follows the score, the high
+// score and the stage from frame to frame, back to the same shapes when the values come back.
+TEST_F(GameTest, TheHudShowsTheNumbersOfEachFrame) {
+  StartGame();
+  const uint16_t light = vuDraw::ColorRefToPixel(vuDraw::state.pixelFormat, 0xFFD7B2);
+  // Which pixels of the three number places hold the light ink.
+  auto inked = [light] {
+    std::vector<bool> ink;
+    for (int left : {112, 352, 512})
+      for (int y = 0; y < 24; ++y)
+        for (int x = left; x < left + 56; ++x)
+          ink.push_back(vuDraw::state.backBuffer->Row(y)[x] == light);
+    return ink;
+  };
+  gameRecord.setScore(0);
+  gameRecord.setHighScore(500, gameRecord.difficulty());
+  Frame();
+  const std::vector<bool> first = inked();
+  const struct { int score, high, stage; } changes[] = {{1290, 500, 1}, {0, 80, 1}, {0, 500, 3}};
+  for (const auto& c : changes) {
+    gameRecord.setScore(c.score);
+    gameRecord.setHighScore(c.high, gameRecord.difficulty());
+    gameRecord.setStage(c.stage);
+    Frame();
+    EXPECT_NE(inked(), first) << c.score << " " << c.high << " " << c.stage;
+    gameRecord.setScore(0);
+    gameRecord.setHighScore(500, gameRecord.difficulty());
+    gameRecord.setStage(1);
+    Frame();
+    EXPECT_EQ(inked(), first) << c.score << " " << c.high << " " << c.stage;
+  }
 }
 
 TEST_F(GameTest, ClearingWaveTwoOfStageOneGivesStageTwoWaveOne) {

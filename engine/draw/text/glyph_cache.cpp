@@ -17,6 +17,7 @@ struct GlyphData {
   Glyph glyph;
   std::vector<uint8_t> bits;
   std::vector<GlyphRun> runs;
+  std::vector<uint32_t> rowInk;
 };
 
 struct Font {
@@ -85,6 +86,15 @@ void FindRuns(GlyphData* g) {
   }
 }
 
+// The ink of each row as a word, for glyphs no wider than one.
+void FindRowInk(GlyphData* g) {
+  const int w = g->glyph.width;
+  if (g->runs.empty() || w > kInkRowBits) return;
+  g->rowInk.assign(static_cast<size_t>(g->glyph.height), 0);
+  for (const GlyphRun& run : g->runs)
+    for (int x = run.x; x < run.x + run.length; ++x) g->rowInk[run.y] |= uint32_t{1} << x;
+}
+
 std::unique_ptr<GlyphData> Render(Font& font, uint32_t codePoint) {
   auto g = std::make_unique<GlyphData>();
   vuPlatform::GlyphBitmap bitmap;
@@ -92,7 +102,9 @@ std::unique_ptr<GlyphData> Render(Font& font, uint32_t codePoint) {
   static_cast<vuPlatform::GlyphPlacement&>(g->glyph) = bitmap;
   g->bits = std::move(bitmap.bits);
   FindRuns(g.get());
+  FindRowInk(g.get());
   g->glyph.bits = g->bits.empty() ? nullptr : g->bits.data();
+  g->glyph.rowInk = g->rowInk.empty() ? nullptr : g->rowInk.data();
   g->glyph.runs = g->runs.empty() ? nullptr : g->runs.data();
   g->glyph.runCount = static_cast<int>(g->runs.size());
   return g;

@@ -1,6 +1,7 @@
 // The fonts text draws with and their glyphs: each font request is opened once through the
 // rasteriser and kept (the least recently used of 32 goes first), each glyph is rasterised
-// once and kept with its ink as horizontal runs, so drawing a character costs a lookup.
+// once and kept with its ink as horizontal runs (and, for narrow glyphs, one ink word per row),
+// so drawing a character costs a lookup.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +22,11 @@ struct Glyph : vuPlatform::GlyphPlacement {
   const uint8_t* bits = nullptr;  // width * height bytes, rows top to bottom
   const GlyphRun* runs = nullptr;
   int runCount = 0;
+  // For a glyph at most kInkRowBits wide, the ink of each row as one word (bit x = column x),
+  // so a row can be drawn with one masked store; nullptr for a wider glyph or one without ink.
+  const uint32_t* rowInk = nullptr;
 };
+inline constexpr int kInkRowBits = 32;
 
 // A handle (> 0) to a font of that request, or 0 when no usable face exists (one line on
 // standard error says so, once). Opening the same request again is cheap.

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "draw/draw.h"
 #include "draw/gdi.h"
@@ -38,6 +43,26 @@ Rect Intersect(const Rect& a, const Rect& b) {
           std::min(a.bottom, b.bottom)};
 }
 
+#if defined(__x86_64__)
+// A narrow glyph's rows, each one masked store of the ink over the row's 32 pixels: the
+// pixels the mask leaves out are neither read nor written.
+__attribute__((target("avx512f,avx512bw"))) void InkRowsAvx512(uint16_t* dst, ptrdiff_t pitch,
+                                                               const uint32_t* ink, int rows,
+                                                               uint16_t pixel) {
+  const __m512i v = _mm512_set1_epi16(static_cast<short>(pixel));
+  for (int y = 0; y < rows; ++y, dst += pitch)
+    if (ink[y] != 0) _mm512_mask_storeu_epi16(dst, ink[y], v);
+}
+
+bool HasInkRows() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  }();
+  return has;
+}
+#endif
+
 // The glyph's ink runs over the surface; positions are 64-bit so that far-off coordinates
 // cannot overflow. A glyph wholly inside the box (the usual case) skips the per-run clipping.
 void DrawGlyph(Surface* s, const Rect& box, int64_t x, int64_t y, const Glyph& g,
@@ -53,6 +78,12 @@ void DrawGlyph(Surface* s, const Rect& box, int64_t x, int64_t y, const Glyph& g
       y0 + g.height <= box.bottom) {
     uint16_t* const origin = s->Row(static_cast<int>(y0)) + x0;
     const ptrdiff_t pitch = s->pitch;
+#if defined(__x86_64__)
+    if (g.rowInk != nullptr && HasInkRows()) {
+      InkRowsAvx512(origin, pitch, g.rowInk, g.height, pixel);
+      return;
+    }
+#endif
     for (; run != end; ++run) {
       // Locals, as a pixel store could otherwise change the run as far as the compiler knows.
       const int length = run->length;

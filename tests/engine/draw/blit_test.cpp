@@ -119,6 +119,30 @@ TEST_F(BlitTest, KeyedCopyOfLongRowsMatchesPixelByPixel) {
   EXPECT_EQ(BackPixel(616, 1), 0xABCD);
 }
 
+// Opaque windows onto a wider picture, one after another (the row walk changes direction from
+// one copy to the next): every pixel lands where it belongs and none beside the window.
+TEST_F(BlitTest, SuccessiveOpaqueWindowsOfAWiderPictureLandPixelForPixel) {
+  const int wide = vuDraw::CreateObject(700, 520, 2);
+  vuDraw::Surface* s = vuDraw::ObjectSurface(wide);
+  for (size_t i = 0; i < s->pixels.size(); ++i) s->pixels[i] = static_cast<uint16_t>(i * 31 + 1);
+  const struct {
+    int x, y, left, top, right, bottom;
+  } cases[] = {{0, 0, 60, 40, 700, 520}, {0, 0, 59, 21, 699, 501}, {5, 7, 3, 2, 250, 90},
+               {0, 0, 0, 0, 640, 480},   {11, 300, 1, 1, 2, 181},  {0, 0, 60, 39, 700, 519}};
+  for (const auto& c : cases) {
+    drawtest::FillSurface(drawtest::Back(), 0xABCD);
+    vuDraw::DrawOpaque(c.x, c.y, wide, c.left, c.top, c.right, c.bottom);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const int sx = c.left + x - c.x, sy = c.top + y - c.y;
+        const bool inside = sx >= c.left && sx < c.right && sy >= c.top && sy < c.bottom;
+        wrong += BackPixel(x, y) != (inside ? s->Row(sy)[sx] : 0xABCD);
+      }
+    EXPECT_EQ(wrong, 0) << c.left << "," << c.top;
+  }
+}
+
 TEST_F(BlitTest, ANarrowClipLimitsEveryClippedBlit) {
   vuDraw::SetClip(100, 100, 200, 200);
   const int big = vuDraw::CreateObject(300, 300, 2);

@@ -1,8 +1,11 @@
 // One-line and rectangle text on the back buffer: ink and background pixels, black drawn as
 // it is, alignment and word wrapping, clipping to the rectangle, and the debug text calls.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "draw/gdi.h"
+#include "draw/text/glyph_cache.h"
 #include "engine/draw/draw_fixture.h"
 
 namespace {
@@ -81,6 +84,47 @@ TEST_F(TextTest, TextOffTheSurfaceIsClippedAndWithoutAnOpenFontNothingIsDrawn) {
               vuDraw::PutText(10, 10, "closed");
             }),
             ground);
+}
+
+// Every pixel drawn is a set pixel of a glyph's bitmap in its cell, and every set pixel on the
+// screen is drawn: narrow glyphs (drawn a row at a time from their ink words) and glyphs wider
+// than a word (drawn as runs), whole and cut by the screen's edges.
+TEST_F(TextTest, TheInkDrawnIsExactlyTheGlyphBitmaps) {
+  const char kText[] = "W@Mg#j|m%";
+  const struct {
+    int height, x, y;
+  } cases[] = {{16, 20, 30}, {16, -5, 470}, {40, 10, 200}, {40, 600, -9}, {96, -20, 420}};
+  bool narrow = false, wide = false;
+  for (const auto& c : cases) {
+    drawtest::FillSurface(Back(), kGround);
+    vuDraw::CreateFont(1, c.height, 0, 0, 0, 0);
+    vuDraw::SetTextColors(0xFFFFFF, 0, 1);
+    vuDraw::PutText(c.x, c.y, kText);
+    const uint16_t ink = Pixel(0xFFFFFF);
+    std::vector<uint16_t> expected(Back().pixels.begin(), Back().pixels.end());
+    std::fill(expected.begin(), expected.end(), kGround);
+    int along = 0;
+    for (const char* p = kText; *p != 0; ++p) {
+      const vuDraw::Glyph* g = vuDraw::GetGlyph(state.fontHandle, static_cast<uint8_t>(*p));
+      ASSERT_NE(g, nullptr);
+      (g->width <= vuDraw::kInkRowBits ? narrow : wide) = true;
+      EXPECT_EQ(g->rowInk != nullptr, g->width <= vuDraw::kInkRowBits && g->runCount > 0) << *p;
+      for (int gy = 0; gy < g->height; ++gy)
+        for (int gx = 0; gx < g->width; ++gx) {
+          const int x = c.x + along + g->left + gx, y = c.y + g->top + gy;
+          if (g->bits[gy * g->width + gx] && x >= 0 && x < 640 && y >= 0 && y < 480)
+            expected[static_cast<size_t>(y) * 640 + x] = ink;
+        }
+      along += g->advance;
+    }
+    vuDraw::DeleteFont();
+    int wrong = 0;
+    for (size_t i = 0; i < expected.size(); ++i) wrong += Back().pixels[i] != expected[i];
+    EXPECT_EQ(wrong, 0) << "height " << c.height << " at " << c.x << "," << c.y;
+    EXPECT_GT(std::count(expected.begin(), expected.end(), ink), 40);
+  }
+  EXPECT_TRUE(narrow);
+  EXPECT_TRUE(wide);
 }
 
 TEST_F(TextTest, RectangleAlignmentPlacesTheLine) {
