@@ -57,6 +57,15 @@ inline std::vector<std::string> MergedEnvironment(const std::vector<std::string>
 }
 }  // namespace detail
 
+// A shell function for the scripts of tests that drive a program from outside: `state PID`
+// says on standard error whether the program still runs and, if it does, where each of its
+// threads waits, so that a test which gave up waiting for it shows why.
+inline const char kShowProgramState[] =
+    "state() { [ -n \"$1\" ] || return 0; if [ -d /proc/$1 ]; then echo \"program $1 still runs:\" >&2; "
+    "for t in /proc/$1/task/*; do echo \"  thread $(cat $t/comm): "
+    "$(sed -n 's/^State:[[:space:]]*//p' $t/status), waiting in $(cat $t/wchan)\" >&2; done; "
+    "else echo \"program $1 has ended\" >&2; fi; }; ";
+
 // Starts `program` and waits for it (killing it after the timeout).
 inline Outcome RunProgram(const std::string& program, const Launch& launch) {
   vutest::UseSmallSoundFont();

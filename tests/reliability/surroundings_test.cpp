@@ -330,20 +330,25 @@ TEST(Surroundings, TheQuitItemOnTheRealBackendEndsWithZeroAndLeavesNoLock) {
   Launch launch;
   launch.cwd = game.work();
   launch.env = {"VU_PLATFORM=sdl", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
-                "XDG_RUNTIME_DIR=" + run,
+                "XDG_RUNTIME_DIR=" + run, "VU_TRACE_STARTUP=1",
                 "ASAN_OPTIONS=detect_leaks=0"};  // the X and GL libraries' leaks are not ours
   launch.timeoutSeconds = 120;
-  // Down three times to the quit item, then X. Status 3: the lock was never taken; 4: the
-  // program did not end.
+  // Down three times to the quit item, then X. Status 3: no window, or the lock was never
+  // taken; 4: the program did not end. The program's standard error (its start-up trace, and
+  // any sanitizer report) is passed on at the end, with where it waits if it went wrong.
   const std::string script =
-      "\"$0\" --window & pid=$!; "
-      "wid=$(timeout 60 xdotool search --sync --onlyvisible --pid $pid | head -n 1); sleep 2; "
-      "ls \"$XDG_RUNTIME_DIR\" | grep -q '[.]lock$' || { kill -TERM $pid; exit 3; }; "
+      std::string(reltest::kShowProgramState) +
+      "stop() { echo \"$2\" >&2; state $pid; kill -KILL $pid; cat game.err >&2; exit $1; }; "
+      "\"$0\" --window 2> game.err & pid=$!; "
+      "wid=$(timeout 60 xdotool search --sync --onlyvisible --pid $pid | head -n 1); "
+      "[ -n \"$wid\" ] || stop 3 'no window in 60 s'; sleep 2; "
+      "ls \"$XDG_RUNTIME_DIR\" | grep -q '[.]lock$' || stop 3 'no lock'; "
       "timeout 10 xdotool windowfocus --sync $wid 2>/dev/null; "
       "for k in Down Down Down x; do xdotool keydown $k; sleep 0.2; xdotool keyup $k; sleep 0.3; "
       "done; "
       "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
-      "kill -0 $pid 2>/dev/null && { kill -KILL $pid; exit 4; }; wait $pid";
+      "kill -0 $pid 2>/dev/null && stop 4 'the program did not end'; "
+      "wait $pid; s=$?; cat game.err >&2; exit $s";
   launch.args = {"-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script,
                  game.folder().program()};
   const Outcome o = reltest::RunProgram("/usr/bin/xvfb-run", launch);

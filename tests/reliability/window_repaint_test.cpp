@@ -21,7 +21,7 @@ TEST(WindowRepaint, AnUncoveredWindowShowsItsLastPictureAgainWithoutRunningAFram
   reltest::Launch launch;
   launch.cwd = dir.path();
   launch.env = {"VU_PLATFORM=sdl", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
-                "XDG_RUNTIME_DIR=" + dir.File("run"),
+                "XDG_RUNTIME_DIR=" + dir.File("run"), "VU_TRACE_STARTUP=1",
                 "ASAN_OPTIONS=detect_leaks=0"};  // the X and GL libraries' leaks are not ours
   launch.timeoutSeconds = 120;
   // Status 3: a window never appeared or the gallery could not be given the focus; 4: the game
@@ -30,15 +30,17 @@ TEST(WindowRepaint, AnUncoveredWindowShowsItsLastPictureAgainWithoutRunningAFram
   // written to diff.txt. Every wait is bounded, and each step is said on standard error, so a run
   // that goes wrong says where.
   const std::string script =
-      "game=$0; gallery=$1; "
+      std::string(reltest::kShowProgramState) + "game=$0; gallery=$1; "
       "say() { echo \"repaint: $*\" >&2; }; "
-      "fail() { say \"$2\"; kill $g $p 2>/dev/null; tail -n 5 g.err p.err >&2; exit $1; }; "
+      "fail() { say \"$2\"; state $g; state $p; kill $g $p 2>/dev/null; "
+      "tail -n 20 g.err p.err >&2; exit $1; }; "
       "window() { for i in $(seq 600); do "
       "w=$(xdotool search --onlyvisible --pid $1 2>/dev/null | head -n 1); "
       "[ -n \"$w\" ] && { echo $w; return 0; }; kill -0 $1 2>/dev/null || return 1; sleep 0.1; "
       "done; return 1; }; "
       "move() { xdotool windowmove $1 $2 $3; for i in $(seq 50); do "
-      "eval $(xdotool getwindowgeometry --shell $1); [ \"$X\" = $2 ] && [ \"$Y\" = $3 ] && return 0; "
+      "eval $(xdotool getwindowgeometry --shell $1); "
+      "[ \"$X\" = $2 ] && [ \"$Y\" = $3 ] && return 0; "
       "sleep 0.1; done; say \"window $1 is at $X,$Y, not $2,$3\"; }; "
       "\"$game\" --scale 1 2> g.err & g=$!; "
       "gw=$(window $g) || fail 3 'the game showed no window'; say \"game window $gw\"; "
