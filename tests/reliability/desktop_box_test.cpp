@@ -20,14 +20,23 @@ using reltest::Outcome;
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-// Waits (up to 30 s) for the window of process $1 titled $2 and prints its id.
+// Waits (up to 30 s) for the shown window of process $1 titled $2 and prints its id.
 const char kFindWindow[] =
-    "find() { for i in $(seq 300); do for w in $(xdotool search --pid $1 2>/dev/null); do "
+    "find() { for i in $(seq 300); do "
+    "for w in $(xdotool search --onlyvisible --pid $1 2>/dev/null); do "
     "[ \"$(xdotool getwindowname $w)\" = \"$2\" ] && { echo $w; return 0; }; done; sleep 0.1; "
     "done; return 1; }; "
     // Waits (up to 20 s) for process $1 to end and gives its status; 124 when it did not end.
     "finish() { for i in $(seq 200); do kill -0 $1 2>/dev/null || { wait $1; return $?; }; "
-    "sleep 0.1; done; kill -KILL $1; return 124; }; ";
+    "sleep 0.1; done; kill -KILL $1; return 124; }; "
+    // Gives the box of process $1 an answer (the command after it) and waits up to 2 s for the
+    // box to end, up to five times: a box just shown may not yet listen to the mouse and keys.
+    "act() { p=$1; shift; for t in 1 2 3 4 5; do \"$@\" 2>/dev/null; for i in $(seq 20); do "
+    "kill -0 $p 2>/dev/null || return 0; sleep 0.1; done; done; }; "
+    // Key $2 to window $1; a click $2 pixels left of window $1's right edge, $3 above its bottom.
+    "key() { timeout 10 xdotool windowfocus --sync $1; xdotool key $2; }; "
+    "click() { eval $(xdotool getwindowgeometry --shell $1); "
+    "xdotool mousemove --window $1 $((WIDTH - $2)) $((HEIGHT - $3)) click 1; }; ";
 
 bool HaveX() {
   return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
@@ -82,8 +91,7 @@ class DesktopBox : public ::testing::Test {
 TEST_F(DesktopBox, TheErrorBoxIsTheEnginesOwnAndEnterClosesIt) {
   const Outcome o = RunUnderX(Child("error") +
                               "pid=$!; w=$(find $pid \"$ERROR_TITLE\") || exit 3; "
-                              "timeout 10 xdotool windowfocus --sync $w 2>/dev/null; "
-                              "xdotool key Return; "
+                              "act $pid key $w Return; "
                               "finish $pid");
   const std::string err = Err();
   ASSERT_TRUE(EndedWithZero(o, err));
@@ -101,16 +109,15 @@ TEST_F(DesktopBox, TheQuestionAnswersTheMouseAndTheKeyboard) {
   const Outcome o = RunUnderX(
       Child("ask") +
       "pid=$!; w=$(find $pid \"$QUESTION_TITLE\") || exit 3; "
-      "eval $(xdotool getwindowgeometry --shell $w); "
-      "xdotool mousemove --window $w $((WIDTH - 60)) $((HEIGHT - 25)) click 1; "
+      "act $pid click $w 60 25; "
       "finish $pid || exit 4; " +
       Child("ask") +
       "pid=$!; w=$(find $pid \"$QUESTION_TITLE\") || exit 5; "
-      "timeout 10 xdotool windowfocus --sync $w 2>/dev/null; xdotool key y; "
+      "act $pid key $w y; "
       "finish $pid || exit 6; " +
       Child("ask") +
       "pid=$!; w=$(find $pid \"$QUESTION_TITLE\") || exit 7; "
-      "timeout 10 xdotool windowfocus --sync $w 2>/dev/null; xdotool key Escape; finish $pid");
+      "act $pid key $w Escape; finish $pid");
   const std::string err = Err();
   ASSERT_TRUE(EndedWithZero(o, err));
   std::string answers;
