@@ -25,6 +25,7 @@
 namespace reltest {
 
 inline constexpr uid_t kNobody = 65534;
+inline const std::string kNoSessionBus = "unix:path=/nonexistent/vu-test-session-bus";
 
 inline bool RunningAsRoot() { return geteuid() == 0; }
 
@@ -76,6 +77,12 @@ inline Outcome RunProgram(const std::string& program, const Launch& launch) {
   // loads) are not the program's; the list is shared with the fuzz runs.
   std::vector<std::string> changes = {"LSAN_OPTIONS=suppressions=" VU_SOURCE_DIR
                                       "/fuzz/lsan.supp:print_suppressions=0"};
+  // A desktop names its session bus. Without one, SDL's start under X makes libdbus fork a
+  // dbus-launch from a program that already runs threads, and a child stuck between its fork and
+  // its exec keeps the program waiting on a pipe for ever; a bus that is not there is refused at
+  // once instead.
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+    changes.push_back("DBUS_SESSION_BUS_ADDRESS=" + kNoSessionBus);
   changes.insert(changes.end(), launch.env.begin(), launch.env.end());
   std::vector<std::string> env = detail::MergedEnvironment(changes);
   std::vector<char*> argv, envp;

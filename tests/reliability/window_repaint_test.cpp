@@ -27,8 +27,10 @@ TEST(WindowRepaint, AnUncoveredWindowShowsItsLastPictureAgainWithoutRunningAFram
   // Status 3: a window never appeared or the gallery could not be given the focus; 4: the game
   // ran frames while the gallery had the focus (its picture then changes for another reason); 5:
   // a program did not end when asked. Otherwise compare's count of the pixels that differ is
-  // written to diff.txt. Every wait is bounded, and each step is said on standard error, so a run
-  // that goes wrong says where.
+  // written to covered.txt once the gallery lies over the game and to diff.txt once the game is
+  // raised; each is looked at again for up to 20 s, as a busy machine may take a while to paint
+  // what an uncovering shows. Every wait is bounded, and each step is said on standard error, so
+  // a run that goes wrong says where.
   const std::string script =
       std::string(reltest::kShowProgramState) + "game=$0; gallery=$1; "
       "say() { echo \"repaint: $*\" >&2; }; "
@@ -54,10 +56,12 @@ TEST(WindowRepaint, AnUncoveredWindowShowsItsLastPictureAgainWithoutRunningAFram
       "sleep 2; say 'the gallery has the focus'; "
       "import -window $gw before.png; sleep 1; import -window $gw still.png; "
       "compare -metric AE before.png still.png null: 2>/dev/null || fail 4 'the game drew frames'; "
-      "move $pw 100 100; sleep 1; import -window $gw covered.png; "
-      "compare -metric AE before.png covered.png null: 2> covered.txt; say 'covered'; "
-      "xdotool windowraise $gw; sleep 1; import -window $gw after.png; "
-      "compare -metric AE before.png after.png null: 2> diff.txt; say 'raised'; "
+      "move $pw 100 100; for i in $(seq 40); do import -window $gw covered.png; "
+      "compare -metric AE before.png covered.png null: 2> covered.txt; "
+      "awk '{ exit !($1 > 10000) }' covered.txt && break; sleep 0.5; done; say 'covered'; "
+      "xdotool windowraise $gw; for i in $(seq 40); do import -window $gw after.png; "
+      "compare -metric AE before.png after.png null: 2> diff.txt; "
+      "[ \"$(cat diff.txt)\" = 0 ] && break; sleep 0.5; done; say 'raised'; "
       "kill $g $p; ( sleep 20; : > late.txt; kill -9 $g $p ) 2>/dev/null & w=$!; wait $g $p; "
       "kill $w 2>/dev/null; [ -e late.txt ] && fail 5 'a program did not end when asked'; "
       "exit 0";
