@@ -24,13 +24,15 @@ TEST(WindowRepaint, AnUncoveredWindowShowsItsLastPictureAgainWithoutRunningAFram
                 "XDG_RUNTIME_DIR=" + dir.File("run"), "VU_TRACE_STARTUP=1",
                 "ASAN_OPTIONS=detect_leaks=0"};  // the X and GL libraries' leaks are not ours
   launch.timeoutSeconds = 120;
-  // Status 3: a window never appeared or the gallery could not be given the focus; 4: the game
-  // ran frames while the gallery had the focus (its picture then changes for another reason); 5:
-  // a program did not end when asked. Otherwise compare's count of the pixels that differ is
-  // written to covered.txt once the gallery lies over the game and to diff.txt once the game is
-  // raised; each is looked at again for up to 20 s, as a busy machine may take a while to paint
-  // what an uncovering shows. Every wait is bounded, and each step is said on standard error, so
-  // a run that goes wrong says where.
+  // The gallery starts once the game has shown its first frame (its start-up trace says so), so
+  // that the game has a picture to show again. Status 3: a window or the game's first frame
+  // never appeared, or the gallery could not be given the focus; 4: the game ran frames while
+  // the gallery had the focus (its picture then changes for another reason); 5: a program did
+  // not end when asked. Otherwise compare's count of the pixels that differ is written to
+  // covered.txt once the gallery lies over the game and to diff.txt once the game is raised;
+  // each is looked at again for up to 20 s, as a busy machine may take a while to paint what an
+  // uncovering shows. Every wait is bounded, and each step is said on standard error, so a run
+  // that goes wrong says where.
   const std::string script =
       std::string(reltest::kShowProgramState) + "game=$0; gallery=$1; "
       "say() { echo \"repaint: $*\" >&2; }; "
@@ -47,6 +49,8 @@ TEST(WindowRepaint, AnUncoveredWindowShowsItsLastPictureAgainWithoutRunningAFram
       "\"$game\" --scale 1 2> g.err & g=$!; "
       "gw=$(window $g) || fail 3 'the game showed no window'; say \"game window $gw\"; "
       "move $gw 400 300; "
+      "for i in $(seq 600); do grep -q ' first frame presented$' g.err && break; sleep 0.1; done; "
+      "grep -q ' first frame presented$' g.err || fail 3 'the game presented no frame'; "
       "\"$gallery\" --scale 1 --page 1 2> p.err & p=$!; "
       "pw=$(window $p) || fail 3 'the gallery showed no window'; say \"gallery window $pw\"; "
       "move $pw 1200 700; "
