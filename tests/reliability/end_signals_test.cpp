@@ -28,9 +28,13 @@ TEST(EndSignals, EachEndsTheRunAsAClosedWindowDoes) {
     Launch launch;
     launch.cwd = folder.path();
     launch.timeoutSeconds = 60;
-    // The game runs (no frame limit) until the signal comes; status 3: it had ended before.
-    const std::string script = std::string("\"$0\" \"$@\" & pid=$!; sleep 1; kill -") + name +
-                               " $pid || exit 3; wait $pid";
+    // The game runs (no frame limit) until the signal comes, once its trace holds more than 30
+    // frames (or after 30 s, on a machine too busy for that); status 3: it had ended before.
+    const std::string script =
+        "\"$0\" \"$@\" & pid=$!; for i in $(seq 300); do "
+        "[ \"$(wc -l < '" + out.File("trace.txt") +
+        "' 2>/dev/null)\" -gt 30 ] 2>/dev/null && break; "
+        "sleep 0.1; done; kill -" + std::string(name) + " $pid || exit 3; wait $pid";
     launch.args = {"-c", script,    folder.program(),      "--headless",  "--seed",
                    "3",  "--trace", out.File("trace.txt"), "--audio-out", out.File("run.wav")};
     const Outcome o = reltest::RunProgram("/bin/sh", launch);
